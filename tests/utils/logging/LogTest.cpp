@@ -1,0 +1,52 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/LogRecorder.h"
+#include "utils/logging/Log.h"
+#include "utils/logging/MaskTokens.h"
+
+namespace {
+
+using support::LogLine;
+using testing::ElementsAre;
+
+constexpr FenwoUtils::FrameworkLog kLog{"FileUtils"};
+
+struct ListLogger : FenwoUtils::Logger {
+    void logMessage(int level, const char* module, const char* component, const char* format, ...) override {
+        lines.push_back({level, module, component, format});
+    }
+    std::vector<LogLine> lines;
+};
+
+TEST(Log, FrameworkLineGoesToTheFirstSinkThereIs) {
+    const support::LogRecorder callback;
+    ListLogger given, installed;
+    FenwoUtils::SetLogger(callback.callback(), &installed);
+
+    kLog.to(&given).warn("given");
+    kLog.to(nullptr).info("%s %d %lld%%", std::string("100%s"), true, 1LL << 40);
+    FenwoUtils::SetLogger(nullptr, &installed);
+    kLog.error("installed");
+    FenwoUtils::SetLogger(nullptr, nullptr);
+    kLog.error("nowhere");
+
+    EXPECT_THAT(given.lines, ElementsAre(LogLine{40, "", "FileUtils", "given"}));
+    EXPECT_THAT(callback.lines(), ElementsAre(LogLine{30, "FenwoUtils", "FileUtils", "100%s 1 1099511627776%"}));
+    EXPECT_THAT(installed.lines, ElementsAre(LogLine{50, "", "FileUtils", "installed"}));
+}
+
+TEST(Log, TokensAreMaskedAndEverythingElseStays) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://a/?state=1&code=abc=d&x=2", "https://a/?state=1&code=****&x=2"},
+        {"https://a/#Access_Token=e.y.J", "https://a/#Access_Token=****"},
+        {"<u>https://a/?id_token=1&amp;b=2</u><v>c</v>", "<u>https://a/?id_token=****&amp;b=2</u><v>c</v>"},
+        {"https://a/?to=b%3Fcode%3Dabc&x=2", "https://a/?to=b%3Fcode%3D****&x=2"},
+        {"https://a/?to=b%253Fcode%253dabc", "https://a/?to=b%253Fcode%253d****"},
+        {"https://a/token?a=code&100%", "https://a/token?a=code&100%"},
+        {"", ""},
+    };
+    for (const auto& [text, masked] : cases)
+        EXPECT_EQ(fenwo::maskTokens(text), masked);
+}
+
+}  // namespace
