@@ -1,0 +1,235 @@
+#include "utils/xml/XMLParser2.h"
+
+#include <pugixml.hpp>
+
+namespace FenwoUtils {
+namespace {
+
+// A null handle gives the library's null node, on which every operation is defined and does nothing.
+pugi::xml_node nodeOf(XMLNodeHandle handle) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(handle));
+}
+
+pugi::xpath_node firstMatch(const pugi::xml_document& document, const std::string& xpath, XMLNodeHandle context) {
+    try {
+        return (context ? nodeOf(context) : document.root()).select_node(xpath.c_str());
+    } catch (const pugi::xpath_exception&) {
+        return {};
+    }
+}
+
+pugi::xpath_node_set allMatches(const pugi::xml_document& document, const std::string& xpath, XMLNodeHandle context) {
+    try {
+        return (context ? nodeOf(context) : document.root()).select_nodes(xpath.c_str());
+    } catch (const pugi::xpath_exception&) {
+        return {};
+    }
+}
+
+const char* valueOf(const pugi::xpath_node& match) {
+    return match.attribute() ? match.attribute().value() : match.node().child_value();
+}
+
+// An empty value gets a text child too, so the element is written <name></name>.
+XMLNodeHandle appendElement(pugi::xml_node parent, const std::string& name, const std::string& value) {
+    const pugi::xml_node element = parent.append_child(name.c_str());
+    element.text().set(value.c_str());
+    return element.internal_object();
+}
+
+struct TextWriter : pugi::xml_writer {
+    void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+
+    std::string text;
+};
+
+}  // namespace
+
+XMLParser2::XMLParser2(Logger*) : document_(std::make_unique<pugi::xml_document>()) {}
+
+XMLParser2::~XMLParser2() = default;
+
+bool XMLParser2::initWithXMLString(const std::string& xml) {
+    return document_->load_string(xml.c_str());
+}
+
+bool XMLParser2::initWithXMLPath(const std::string& path) {
+    return document_->load_file(path.c_str());
+}
+
+XMLNodeHandle XMLParser2::getNodeForXQuery(const std::string& xpath, XMLNodeHandle context) const {
+    return firstMatch(*document_, xpath, context).node().internal_object();
+}
+
+bool XMLParser2::nodeExistsXQuery(const std::string& xpath, XMLNodeHandle context) const {
+    return getNodeForXQuery(xpath, context) != nullptr;
+}
+
+bool XMLParser2::stringValueForXQuery(const std::string& xpath, std::string& out, XMLNodeHandle context) const {
+    const pugi::xpath_node match = firstMatch(*document_, xpath, context);
+    if (!match)
+        return false;
+    out = valueOf(match);
+    return true;
+}
+
+std::string XMLParser2::text(const std::string& xpath, XMLNodeHandle context) const {
+    return valueOf(firstMatch(*document_, xpath, context));
+}
+
+bool XMLParser2::stringValueListForXQuery(const std::string& xpath, std::vector<std::string>& out, int* count,
+                                          XMLNodeHandle context) const {
+    if (!count)
+        return false;
+    const pugi::xpath_node_set matches = allMatches(*document_, xpath, context);
+    for (const pugi::xpath_node& match : matches)
+        out.emplace_back(valueOf(match));
+    *count = static_cast<int>(matches.size());
+    return true;
+}
+
+XMLParser2::NodeList XMLParser2::getNodeListForXQuery(const std::string& xpath, int* count,
+                                                      XMLNodeHandle context) const {
+    if (!count)
+        return {};
+    NodeList nodes;
+    for (const pugi::xpath_node& match : allMatches(*document_, xpath, context))
+        nodes.push_back(match.node().internal_object());
+    *count = static_cast<int>(nodes.size());
+    return nodes;
+}
+
+bool XMLParser2::setValueForXQuery(const std::string& xpath, const std::string& value) {
+    const pugi::xpath_node match = firstMatch(*document_, xpath, nullptr);
+    return match.attribute() ? match.attribute().set_value(value.c_str()) : match.node().text().set(value.c_str());
+}
+
+bool XMLParser2::getRootNode(XMLNodeHandle& node) const {
+    node = document_->first_child().internal_object();
+    return node != nullptr;
+}
+
+XMLParser2::NodeList XMLParser2::getChildrenNodeList(XMLNodeHandle node, int* count) const {
+    if (!node || !count)
+        return {};
+    NodeList children;
+    for (const pugi::xml_node child : nodeOf(node).children())
+        children.push_back(child.internal_object());
+    *count = static_cast<int>(children.size());
+    return children;
+}
+
+XMLNodeHandle XMLParser2::getNodeAtIndexFromNodeList(const NodeList& list, int index) const {
+    return index >= 0 && index < std::ssize(list) ? list[index] : nullptr;
+}
+
+bool XMLParser2::getNodeValueAtIndexFromNodeList(const NodeList& list, int index, std::string& out) const {
+    XMLNodeHandle node = getNodeAtIndexFromNodeList(list, index);
+    if (!node)
+        return false;
+    out = nodeOf(node).child_value();
+    return true;
+}
+
+bool XMLParser2::getNodeTag(XMLNodeHandle node, std::string& out) const {
+    if (!node)
+        return false;
+    out = nodeOf(node).name();
+    return true;
+}
+
+XMLParser2::StringMap XMLParser2::getMapFromNode(XMLNodeHandle node) const {
+    StringMap map;
+    for (const pugi::xml_node child : nodeOf(node).children())
+        map.emplace(child.name(), child.text().get());
+    return map;
+}
+
+XMLParser2::StringMap XMLParser2::getMapOfNode(XMLNodeHandle node) const {
+    if (!node)
+        return {};
+    return {{nodeOf(node).name(), nodeOf(node).child_value()}};
+}
+
+XMLParser2::StringMap XMLParser2::getAttrsMapOfNode(XMLNodeHandle node) const {
+    StringMap map;
+    for (const pugi::xml_attribute attribute : nodeOf(node).attributes())
+        map.emplace(attribute.name(), attribute.value());
+    return map;
+}
+
+bool XMLParser2::addChildToNode(const std::string& name, const std::string& value, XMLNodeHandle parent) {
+    return appendElement(nodeOf(parent), name, value) != nullptr;
+}
+
+bool XMLParser2::addChildToNode(const std::string& name, const std::string& value, XMLNodeHandle parent,
+                                XMLNodeHandle& newNode) {
+    newNode = appendElement(nodeOf(parent), name, value);
+    return newNode != nullptr;
+}
+
+bool XMLParser2::addChildToNode(XMLNodeHandle& node, XMLNodeHandle parent) {
+    if (!node || !parent)
+        return false;
+    node = nodeOf(parent).append_copy(nodeOf(node)).internal_object();
+    return node != nullptr;
+}
+
+bool XMLParser2::addAttributeToNode(XMLNodeHandle node, const std::string& name, const std::string& value) {
+    return nodeOf(node).append_attribute(name.c_str()).set_value(value.c_str());
+}
+
+bool XMLParser2::addMapToNode(XMLNodeHandle parent, const StringMap& map) {
+    bool added = parent != nullptr;
+    for (const auto& [name, value] : map)
+        added = addChildToNode(name, value, parent) && added;
+    return added;
+}
+
+bool XMLParser2::createNodeWithNameAndValue(const std::string& name, const std::string& value, XMLNodeHandle& node) {
+    if (!scratch_)
+        scratch_ = std::make_unique<pugi::xml_document>();
+    return addChildToNode(name, value, scratch_->internal_object(), node);
+}
+
+bool XMLParser2::deleteNode(XMLNodeHandle node) {
+    const pugi::xml_node top = nodeOf(node);
+    if (!top.parent())
+        return false;
+
+    // Leaf by leaf, because the library frees a subtree by recursion.
+    for (pugi::xml_node current = top; top.first_child();) {
+        while (current.first_child())
+            current = current.first_child();
+        const pugi::xml_node leaf = current;
+        current = leaf.parent();
+        current.remove_child(leaf);
+    }
+    return top.parent().remove_child(top);
+}
+
+bool XMLParser2::getXMLString(std::string& out) const {
+    TextWriter writer;
+    document_->save(writer, "", pugi::format_raw);
+    out = std::move(writer.text);
+    return true;
+}
+
+bool XMLParser2::getXMLStringOfNode(XMLNodeHandle node, std::string& out) const {
+    if (!node)
+        return false;
+    TextWriter writer;
+    nodeOf(node).print(writer, "", pugi::format_raw);
+    out = std::move(writer.text);
+    return true;
+}
+
+bool XMLParser2::getNodeXMLString(XMLNodeHandle node, std::string& out) const {
+    return getXMLStringOfNode(nodeOf(node).first_child().internal_object(), out);
+}
+
+bool XMLParser2::getNodeFirstChildString(XMLNodeHandle node, std::string& out) const {
+    return getNodeXMLString(node, out);
+}
+
+}  // namespace FenwoUtils

@@ -1,0 +1,23 @@
+// The small pieces of XML that messages are made of. Values are escaped; names are the caller's own and are not.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace FenwoUtils {
+
+using XMLFields = std::vector<std::pair<std::string, std::string>>;
+
+// A whole document with one child for each field, in order: <?xml version="1.0"?><root><name>value</name></root>
+std::string xmlRecord(const std::string& rootName, const XMLFields& fields);
+
+// <name>text</name>, without a declaration.
+std::string xmlElement(const std::string& name, std::string_view text);
+
+constexpr const char* xmlBool(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace FenwoUtils
