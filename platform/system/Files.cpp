@@ -1,0 +1,227 @@
+#include "platform/system/Files.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/system/FileDescriptor.h"
+#include "platform/system/Users.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+std::string withHomeExpanded(const std::string& path) {
+    if (!path.starts_with('~'))
+        return path;
+    const std::size_t nameEnd = std::min(path.find('/'), path.size());
+    const std::string name = path.substr(1, nameEnd - 1);
+    const std::string home = name.empty() ? homeFolder() : accountNamed(name).value_or(Account{}).home;
+    return home.empty() ? path : home + path.substr(nameEnd);
+}
+
+bool writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool inheritAccess(int descriptor, const std::string& predecessor) {
+    struct stat previous {};
+    if (lstat(predecessor.c_str(), &previous) != 0 || !S_ISREG(previous.st_mode))
+        return true;
+    // Only root may give a file away; anyone else becomes its owner.
+    std::ignore = fchown(descriptor, previous.st_uid, previous.st_gid);
+    return fchmod(descriptor, previous.st_mode & ACCESSPERMS) == 0;
+}
+
+std::set<fs::path> namesIn(const fs::path& folder) {
+    std::set<fs::path> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+bool liesWithin(const fs::path& path, const fs::path& folder) {
+    const fs::path relative = fs::weakly_canonical(fs::absolute(path)).lexically_relative(fs::canonical(folder));
+    return *relative.begin() != "..";
+}
+
+void copyItem(const fs::path& source, const fs::path& destination) {
+    const fs::file_status status = fs::symlink_status(source);
+    // What stands in the way is removed and never written through, as it may be a link.
+    if (const fs::file_status present = fs::symlink_status(destination);
+        fs::exists(status) && !fs::is_directory(present))
+        fs::remove(destination);
+
+    if (fs::is_symlink(status))
+        return fs::copy_symlink(source, destination);
+    if (fs::is_directory(status)) {
+        // Private while it fills, and writable even when the source is not.
+        const bool isNew = mkdir(destination.c_str(), S_IRWXU) == 0;
+        if (!isNew)
+            fs::create_directory(destination);
+        for (const fs::path& name : namesIn(source))
+            copyItem(source / name, destination / name);
+        if (!isNew)
+            return;
+        fs::permissions(destination, status.permissions());
+    } else {
+        fs::copy_file(source, destination);
+        // The copy has a new owner, whose rights it must not lend to whoever runs it.
+        fs::permissions(destination, status.permissions() & fs::perms::all);
+    }
+    fs::last_write_time(destination, fs::last_write_time(source));
+}
+
+bool sameItem(const fs::path& first, const fs::path& second) {
+    const fs::file_type type = fs::symlink_status(first).type();
+    if (type != fs::symlink_status(second).type())
+        return false;
+    if (type == fs::file_type::symlink)
+        return fs::read_symlink(first) == fs::read_symlink(second);
+    if (type == fs::file_type::directory) {
+        const std::set<fs::path> names = namesIn(first);
+        return names == namesIn(second) &&
+               std::ranges::all_of(names, [&](const fs::path& name) { return sameItem(first / name, second / name); });
+    }
+    if (fs::file_size(first) != fs::file_size(second))
+        return false;
+    std::ifstream one(first, std::ios::binary);
+    std::ifstream other(second, std::ios::binary);
+    using Bytes = std::istreambuf_iterator<char>;
+    return one && other && std::equal(Bytes(one), Bytes(), Bytes(other), Bytes());
+}
+
+}  // namespace
+
+bool isNameTaken(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+std::string standardizedPath(const std::string& path) {
+    fs::path result;
+    for (const fs::path& component : fs::path(withHomeExpanded(path))) {
+        if (component == ".." && result.is_absolute()) {
+            // Above a link lies the parent of its target.
+            std::error_code error;
+            const fs::path target = fs::is_symlink(result, error) ? fs::canonical(result, error) : result;
+            result = (error ? result : target).parent_path();
+        } else if (component.has_root_directory()) {
+            result = "/";
+        } else if (!component.empty() && component != ".") {
+            result /= component;
+        }
+    }
+    return result.empty() && !path.empty() ? "." : result.string();
+}
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    std::string content;
+    std::array<char, 16384> block;
+    while (content.size() < maxBytes) {
+        const std::size_t wanted = std::min(block.size(), maxBytes - content.size());
+        const ssize_t count = TEMP_FAILURE_RETRY(read(file.get(), block.data(), wanted));
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            break;
+        content.append(block.data(), count);
+    }
+    return content;
+}
+
+std::string scratchPathBeside(const std::string& path) {
+    std::random_device random;
+    const fs::path item = path;
+    const fs::path folder = (item.has_filename() ? item : item.parent_path()).parent_path();
+    return folder / (".hovi-" + std::to_string(random()) + '-' + std::to_string(random()));
+}
+
+bool replaceFile(const std::string& path, std::string_view content) {
+    const std::string scratch = scratchPathBeside(path);
+    const FileDescriptor file(open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE));
+    if (!file)
+        return false;
+    if (inheritAccess(file.get(), path) && writeAll(file.get(), content) && fsync(file.get()) == 0 &&
+        rename(scratch.c_str(), path.c_str()) == 0)
+        return true;
+    unlink(scratch.c_str());
+    return false;
+}
+
+std::error_code copyTree(const std::string& source, const std::string& destination) {
+    try {
+        // Onto itself a copy would destroy its source, and into itself it would never end.
+        if (!fs::is_symlink(source) && liesWithin(destination, source))
+            return std::make_error_code(std::errc::invalid_argument);
+        copyItem(source, destination);
+        return {};
+    } catch (const fs::filesystem_error& failure) {
+        return failure.code();
+    }
+}
+
+bool haveSameContents(const std::string& first, const std::string& second) {
+    try {
+        return sameItem(first, second);
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+// File browsers leave out the names that a folder's ".hidden" lists, one on each line.
+bool setHidden(const std::string& path, bool hidden) {
+    std::error_code error;
+    const fs::path item = fs::canonical(path, error);
+    const std::string name = item.filename();
+    if (name.empty() || name.find('\n') != name.npos)
+        return false;
+
+    static std::mutex editing;
+    const std::lock_guard lock(editing);
+    const std::string list = item.parent_path() / ".hidden";
+    // Following a link would copy some other file's content into the list.
+    if (fs::is_symlink(list, error))
+        return false;
+    const std::optional<std::string> before = isNameTaken(list) ? readFile(list) : "";
+    if (!before)
+        return false;
+
+    std::string after;
+    bool wasHidden = false;
+    std::istringstream lines(*before);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == name)
+            wasHidden = true;
+        else
+            after += line + '\n';
+    }
+    if (hidden == wasHidden)
+        return true;
+    if (hidden)
+        after += name + '\n';
+    return after.empty() ? fs::remove(list, error) : replaceFile(list, after);
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// Whole files and trees of files. Nothing here throws for a file that is missing or out of reach.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+// Whether the name is taken, be it by a link that leads nowhere.
+bool isNameTaken(const std::string& path);
+
+// With "~" expanded, and without "." or needless slashes. ".." is resolved in an absolute path only.
+std::string standardizedPath(const std::string& path);
+
+// The first `maxBytes` of a regular file. A pipe or a device is not read, as it might never end.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX);
+
+// A fresh hidden name in the folder of `path`, from which a rename can take its place.
+std::string scratchPathBeside(const std::string& path);
+
+// Writes, flushes, renames: a reader sees the old content or the new, whatever happens. The mode is kept.
+bool replaceFile(const std::string& path, std::string_view content);
+
+// Copies a file, a link (as a link) or a folder, with modes and times. A folder is merged into one that is there
+// already, and a copy that fails is not undone.
+std::error_code copyTree(const std::string& source, const std::string& destination);
+
+// Whether two files, links or folders hold the same, all the way down.
+bool haveSameContents(const std::string& first, const std::string& second);
+
+// Hides an item from the file browser, or shows it again.
+bool setHidden(const std::string& path, bool hidden);
+
+}  // namespace platform

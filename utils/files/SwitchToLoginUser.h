@@ -1,0 +1,15 @@
+// While one lives, the whole process, every thread included, has the console user's effective user id. They may
+// overlap, on any threads: the id comes back when the last one ends. A process that may not switch stays as it is.
+#pragma once
+
+namespace FenwoUtils {
+
+class SwitchToLoginUser {
+public:
+    SwitchToLoginUser();
+    SwitchToLoginUser(const SwitchToLoginUser&) = delete;
+    SwitchToLoginUser& operator=(const SwitchToLoginUser&) = delete;
+    ~SwitchToLoginUser();
+};
+
+}  // namespace FenwoUtils
