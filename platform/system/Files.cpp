@@ -151,6 +151,15 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
     return content;
 }
 
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        paths.push_back(entry->path());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 std::string scratchPathBeside(const std::string& path) {
     std::random_device random;
     const fs::path item = path;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,9 @@ std::string standardizedPath(const std::string& path);
 
 // The first `maxBytes` of a regular file. A pipe or a device is not read, as it might never end.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX);
+
+// The paths of what lies directly in a folder, sorted; none when it cannot be read.
+std::vector<std::string> entriesOf(const std::string& folder);
 
 // A fresh hidden name in the folder of `path`, from which a rename can take its place.
 std::string scratchPathBeside(const std::string& path);

@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <link.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "platform/system/Bundle.h"
 #include "platform/system/Root.h"
 
 namespace fs = std::filesystem;
@@ -173,15 +172,6 @@ bool isExecutableFile(const fs::path& path) {
     return fs::is_regular_file(path, ignored) && access(path.c_str(), X_OK) == 0;
 }
 
-// The file that holds this code: the module, or a program that the layer is linked into.
-fs::path ownBinary() {
-    Dl_info info{};
-    link_map* object = nullptr;
-    dladdr1(reinterpret_cast<void*>(&ownBinary), &info, reinterpret_cast<void**>(&object), RTLD_DL_LINKMAP);
-    std::error_code ignored;
-    return fs::weakly_canonical(object && *object->l_name ? object->l_name : "/proc/self/exe", ignored);
-}
-
 }  // namespace
 
 Child::Child(const Command& command, Mode mode) {
@@ -227,9 +217,8 @@ std::optional<Outcome> Child::wait() {
 std::optional<std::string> findTool(std::string_view fixedPath) {
     if (isSandboxed() && isExecutableFile(belowRoot(fixedPath)))
         return belowRoot(fixedPath);
-    const fs::path contents = ownBinary().parent_path().parent_path();
-    const fs::path helper = contents / "Helpers" / fs::path(fixedPath).filename();
-    return helper.is_absolute() && isExecutableFile(helper) ? std::optional(helper.string()) : std::nullopt;
+    const std::string helper = Bundle::ofModule().helperPath(fs::path(fixedPath).filename());
+    return isExecutableFile(helper) ? std::optional(helper) : std::nullopt;
 }
 
 std::optional<std::string> findProgram(const std::string& name) {

@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The system tool that opens items with a given application: open -a APPLICATION [ITEM...]
+inline constexpr char kOpenTool[] = "/usr/bin/open";
+
 // With the default handler of its scheme.
 bool openUrl(const std::string& url);
 

@@ -12,6 +12,8 @@ class Logger;
 
 class OSUtils {
 public:
+    OSUtils() = delete;
+
     struct OSVersion {
         std::int64_t major = 0;
         std::int64_t minor = 0;

@@ -13,6 +13,8 @@ class Logger;
 
 class ProcessUtils {
 public:
+    ProcessUtils() = delete;
+
     enum LaunchError : unsigned long {
         kEmptyPath = 1,
         kMissingExecutable = 2,
