@@ -1,0 +1,72 @@
+#include "platform/desktop/qt/MenuBar.h"
+
+#include <QPainter>
+#include <QToolButton>
+
+#include "platform/desktop/qt/Theme.h"
+
+namespace platform {
+
+MenuBar::MenuBar(WindowList& windows) : windows_(windows) {
+    setObjectName("menuBar");
+    setNativeMenuBar(false);
+    replace({}, nullptr);
+}
+
+void MenuBar::replace(const std::vector<MenuItem>& items, std::function<void(int tag)> clicked) {
+    // A visible bar would lay itself out again for every item that comes or goes.
+    setActiveAction(nullptr);
+    hide();
+    tree_.reset();
+    tree_ = std::make_unique<MenuTree>(*this, windows_, items, std::move(clicked));
+    fit();
+}
+
+void MenuBar::moveTo(QWidget* window) {
+    setParent(window);
+    fit();
+}
+
+void MenuBar::place(QPoint leftCentre, int widthLimit) {
+    leftCentre_ = leftCentre;
+    widthLimit_ = widthLimit;
+    fit();
+}
+
+void MenuBar::setForeground(bool foreground) {
+    foreground_ = foreground;
+    fit();
+}
+
+void MenuBar::fit() {
+    const bool seen = parentWidget() && foreground_ && !actions().isEmpty();
+    if (seen) {
+        const QSize wanted = sizeHint();
+        setGeometry(leftCentre_.x(), leftCentre_.y() - wanted.height() / 2, std::min(wanted.width(), widthLimit_),
+                    wanted.height());
+    }
+    setVisible(seen);
+}
+
+// Every style would paint a background of its own over the page.
+void MenuBar::paintEvent(QPaintEvent*) {
+    const auto* overflow = findChild<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    const int end = overflow && overflow->isVisible() ? overflow->x() : width();
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (QAction* action : actions()) {
+        const QRect area = actionGeometry(action);
+        if (area.right() >= end)
+            break;
+        if (action == activeAction() && action->isEnabled()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink(palette(), 0.12F));
+            painter.drawRoundedRect(area, 5, 5);
+        }
+        painter.setPen(ink(palette(), !action->isEnabled() ? 0.35F : isActiveWindow() ? 1.0F : 0.6F));
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextHideMnemonic, action->text());
+    }
+}
+
+}  // namespace platform

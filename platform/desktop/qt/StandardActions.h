@@ -1,0 +1,14 @@
+// What the standard menu items do on Linux. Hiding and showing other applications, and the character palette, have no
+// counterpart here: they can never act.
+#pragma once
+
+#include "platform/desktop/Menu.h"
+#include "platform/desktop/qt/WindowList.h"
+
+namespace platform {
+
+bool editsText(StandardAction action);
+bool canPerform(StandardAction action, const WindowList& windows);
+void perform(StandardAction action, WindowList& windows);
+
+}  // namespace platform

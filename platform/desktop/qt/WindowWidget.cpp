@@ -1,0 +1,134 @@
+#include "platform/desktop/qt/WindowWidget.h"
+
+#include <QEvent>
+#include <QScreen>
+
+#include "platform/desktop/qt/Conversions.h"
+#include "platform/desktop/qt/ViewWidget.h"
+#include "platform/desktop/qt/WindowChrome.h"
+
+namespace platform {
+
+WindowWidget::WindowWidget(const WindowSettings& settings, WindowEvents events)
+    : QWidget(nullptr, settings.style == WindowStyle::Titled ? Qt::Window : Qt::Window | Qt::FramelessWindowHint),
+      events_(std::move(events)),
+      content_(new QWidget(this)) {
+    setObjectName(QString::fromStdString(settings.name));
+    setWindowTitle(QString::fromStdString(settings.title));
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    // On a screen that is smaller than the minimum, part of the window would be out of reach for good.
+    setMinimumSize(toQt(settings.minimumSize).boundedTo(screen()->availableSize()));
+    setGeometry(toQtScreen({settings.content.origin, fromQt(toQt(settings.content.size).expandedTo(minimumSize()))}));
+    size_ = size();
+
+    if (settings.style == WindowStyle::FullSizeContent)
+        chrome_ = std::make_unique<WindowChrome>(*this);
+    followSize();
+}
+
+WindowWidget::~WindowWidget() = default;
+
+void WindowWidget::present() {
+    hiddenWithApplication_ = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    setVisible(true);
+    raise();
+    activateWindow();
+}
+
+void WindowWidget::withdraw() {
+    hiddenWithApplication_ = false;
+    hide();
+}
+
+void WindowWidget::hideWithApplication() {
+    hiddenWithApplication_ |= isVisible();
+    hide();
+}
+
+void WindowWidget::returnWithApplication() {
+    if (std::exchange(hiddenWithApplication_, false))
+        setVisible(true);
+}
+
+void WindowWidget::minimize() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void WindowWidget::setMaximized(bool maximized) {
+    setWindowState(windowState().setFlag(Qt::WindowMaximized, maximized));
+}
+
+void WindowWidget::setFrame(Rect frame) {
+    setMaximized(false);
+    const QPoint corner = geometry().topLeft() - frameGeometry().topLeft();
+    const QSize border = frameSize() - size();
+    const QSize outer = toQt(frame.size).expandedTo(minimumSize() + border);
+    setGeometry({toQtScreen({frame.origin, fromQt(outer)}).topLeft() + corner, outer - border});
+    // A hidden widget hears of its new size only when it is shown.
+    followSize();
+}
+
+// The keyboard is of use to what the UI engine put into the content, the topmost view first.
+void WindowWidget::focusContent() {
+    const auto takesKeys = [this](const QWidget* widget) {
+        return widget->isVisibleTo(this) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+    };
+    const auto widgets = content_->findChildren<QWidget*>();
+    if (widgets.contains(focusWidget()) && takesKeys(focusWidget()))
+        return;
+    const auto topmost = std::find_if(widgets.rbegin(), widgets.rend(), takesKeys);
+    (topmost != widgets.rend() ? *topmost : content_)->setFocus();
+}
+
+bool WindowWidget::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Close:
+            event->ignore();
+            events_.closeRequested();
+            return true;
+        case QEvent::Resize:
+            followSize();
+            break;
+        case QEvent::WindowStateChange:
+            stateChanged();
+            break;
+        case QEvent::ActivationChange:
+            if (std::exchange(active_, isActiveWindow()) != isActiveWindow())
+                (active_ ? events_.activated : events_.deactivated)();
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
+}
+
+void WindowWidget::stateChanged() {
+    if (isFullScreen()) {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
+    if (std::exchange(minimized_, isMinimized()) != isMinimized())
+        (minimized_ ? events_.minimized : events_.restored)();
+    followSize();
+}
+
+// A window manager tells the new size and the new state one after the other, in either order; both lead here.
+void WindowWidget::followSize() {
+    content_->resize(size());
+    for (QObject* child : content_->children()) {
+        if (auto* view = dynamic_cast<ViewWidget*>(child))
+            view->followParent();
+    }
+    if (chrome_)
+        chrome_->layOut();
+
+    if (size_ == size() && maximized_ == isMaximized())
+        return;
+    size_ = size();
+    maximized_ = isMaximized();
+    events_.resized(fromQt(frameSize()), maximized_);
+}
+
+}  // namespace platform
