@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "utils/files/WriteGuard.h"
+
 namespace FenwoUtils {
 namespace {
 
@@ -230,6 +232,12 @@ bool XMLParser2::getNodeXMLString(XMLNodeHandle node, std::string& out) const {
 
 bool XMLParser2::getNodeFirstChildString(XMLNodeHandle node, std::string& out) const {
     return getNodeXMLString(node, out);
+}
+
+bool XMLParser2::writeXMLToFilePathInUTF8(const std::string& path, bool skipCheck) const {
+    if (path.empty() || (!skipCheck && !prepareFileForWriting(path, false)))
+        return false;
+    return document_->save_file(path.c_str(), "\t", pugi::format_indent, pugi::encoding_utf8);
 }
 
 }  // namespace FenwoUtils

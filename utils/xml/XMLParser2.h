@@ -85,6 +85,8 @@ public:
     // Both write the node's first child.
     bool getNodeXMLString(XMLNodeHandle node, std::string& out) const;
     bool getNodeFirstChildString(XMLNodeHandle node, std::string& out) const;
+    // Indented with tabs. Unless `skipCheck` is set, it does not write through a symbolic link.
+    bool writeXMLToFilePathInUTF8(const std::string& path, bool skipCheck) const;
 
 private:
     std::unique_ptr<pugi::xml_document> document_;

@@ -16,6 +16,10 @@ std::string xmlRecord(const std::string& rootName, const XMLFields& fields);
 // <name>text</name>, without a declaration.
 std::string xmlElement(const std::string& name, std::string_view text);
 
+// Whether XML can hold this as the name of an element or attribute, and as a value.
+bool isXMLName(const std::string& name);
+bool isXMLText(std::string_view text);
+
 constexpr const char* xmlBool(bool value) {
     return value ? "true" : "false";
 }

@@ -1,0 +1,60 @@
+// What both parsers promise about files.
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "tests/support/Sandbox.h"
+#include "utils/xml/XMLParser1.h"
+#include "utils/xml/XMLParser2.h"
+
+namespace {
+
+using FenwoUtils::XMLParser1;
+using FenwoUtils::XMLParser2;
+
+template <class Parser>
+constexpr const char* kWritten = "<?xml version=\"1.0\"?>\n<r>\n\t<a>é</a>\n\t<b />\n</r>\n";
+template <>
+constexpr const char* kWritten<XMLParser1> =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <a>é</a>\n  <b/>\n</r>\n";
+
+template <class Parser>
+class XMLFiles : public testing::Test {};
+
+using Parsers = testing::Types<XMLParser1, XMLParser2>;
+TYPED_TEST_SUITE(XMLFiles, Parsers, );
+
+TYPED_TEST(XMLFiles, AreReadInTheirEncodingAndWrittenAsIndentedUTF8) {
+    const support::Sandbox sandbox;
+    TypeParam parser;
+    EXPECT_FALSE(parser.initWithXMLPath(sandbox.path("missing.xml")));
+    EXPECT_FALSE(parser.initWithXMLPath(sandbox.makeFolder("folder")));
+    EXPECT_FALSE(parser.initWithXMLPath(sandbox.write("empty.xml", "")));
+
+    const std::string path =
+        sandbox.write("a.xml", "<?xml version='1.0' encoding='ISO-8859-1'?><r><a>\xe9</a><b/></r>");
+    ASSERT_TRUE(parser.initWithXMLPath(path));
+    EXPECT_TRUE(parser.writeXMLToFilePathInUTF8(path, false));
+    EXPECT_EQ(support::readFile(path), kWritten<TypeParam>);
+
+    EXPECT_FALSE(parser.writeXMLToFilePathInUTF8("", true));
+    EXPECT_FALSE(parser.writeXMLToFilePathInUTF8(sandbox.path("missing/a.xml"), true));
+}
+
+TYPED_TEST(XMLFiles, AreNotWrittenThroughLinks) {
+    const support::Sandbox sandbox;
+    TypeParam parser;
+    ASSERT_TRUE(parser.initWithXMLString("<r><a>é</a><b/></r>"));
+    const std::string victim = sandbox.write("real/a.xml", "precious");
+    std::filesystem::create_symlink(victim, sandbox.path("link.xml"));
+    std::filesystem::create_directory_symlink(sandbox.path("real"), sandbox.path("linked"));
+
+    EXPECT_TRUE(parser.writeXMLToFilePathInUTF8(sandbox.path("link.xml"), false));
+    EXPECT_FALSE(parser.writeXMLToFilePathInUTF8(sandbox.path("linked/a.xml"), false));
+    EXPECT_EQ(support::readFile(victim), "precious");
+
+    EXPECT_TRUE(parser.writeXMLToFilePathInUTF8(sandbox.path("linked/a.xml"), true));
+    EXPECT_EQ(support::readFile(victim), kWritten<TypeParam>);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/LogRecorder.h"
+#include "tests/support/Sandbox.h"
+#include "utils/xml/XMLParser1.h"
+
+namespace {
+
+using namespace FenwoUtils;
+using testing::ElementsAre;
+using testing::Pair;
+using testing::StartsWith;
+
+class XMLParser1Test : public testing::Test {
+protected:
+    XMLNodeHandle parse(const std::string& xml) {
+        XMLNodeHandle root = nullptr;
+        EXPECT_TRUE(parser.initWithXMLString(xml) && parser.getRootNode(root));
+        return root;
+    }
+
+    std::string written(XMLNodeHandle node) const {
+        std::string xml;
+        parser.getXMLStringOfNode(node, xml);
+        return xml;
+    }
+
+    support::LogRecorder log;
+    XMLParser1 parser;
+    int count = -1;
+};
+
+TEST_F(XMLParser1Test, NeedsADocumentAndKeepsTheFirst) {
+    std::string text;
+    XMLNodeHandle root = nullptr;
+    EXPECT_FALSE(parser.getXMLString(text));
+    EXPECT_FALSE(parser.getRootNode(root));
+    EXPECT_FALSE(parser.nodeExistsXQuery("/a"));
+    EXPECT_FALSE(parser.initWithXMLString("<a><b></a>"));
+    EXPECT_THAT(log.texts(fenwo::kLogDebug),
+                ElementsAre("Error in getXMLString", "XML Not initialized", "Error in getRootNode",
+                            "XML Not initialized", "Error in nodeExistsXQuery for query - /a",
+                            StartsWith("Error in initWithXMLString, error description - ")));
+
+    parse("<first/>");
+    EXPECT_FALSE(parser.initWithXMLString("<second/>"));
+    EXPECT_EQ(log.count(fenwo::kLogWarn, "XMLParser",
+                        "Error Description : XML is already initialized, tring to initilize again."),
+              1);
+    EXPECT_TRUE(parser.nodeExistsXQuery("first"));
+}
+
+TEST_F(XMLParser1Test, GivesAllTheTextOfAMatch) {
+    parse("<?xml version='1.0' encoding='ISO-8859-1'?><r xmlns:p='urn:p' id='é'><a>x<b>y</b></a><a>z</a></r>");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"//a", {"xy", "z"}}, {"/r/@id", {"é"}}, {"count(//a)", {"2"}}, {"/r/namespace::p", {"urn:p"}}, {"//none", {}}};
+    for (const auto& [query, expected] : cases) {
+        std::vector<std::string> values;
+        EXPECT_TRUE(parser.stringValueListForXQuery(query, values, &count)) << query;
+        EXPECT_EQ(values, expected);
+        EXPECT_EQ(count, std::ssize(expected));
+
+        std::string first = "default";
+        EXPECT_EQ(parser.stringValueForXQuery(query, first), !expected.empty());
+        EXPECT_EQ(first, expected.empty() ? "default" : expected.front());
+    }
+
+    std::vector<std::string> values;
+    EXPECT_FALSE(parser.stringValueListForXQuery("//a[", values, nullptr));
+    EXPECT_EQ(parser.getNodeListForXQuery("//a[", &count), nullptr);
+}
+
+TEST_F(XMLParser1Test, WalksChildrenAndSkipsComments) {
+    XMLNodeHandle root = parse("<r a='1'><!--c--><k>1</k>t<k>2</k></r>");
+    EXPECT_THAT(parser.getMapFromNode(root), ElementsAre(Pair("k", "1")));
+    EXPECT_THAT(parser.getMapOfNode(root), ElementsAre(Pair("r", "1t2")));
+    EXPECT_THAT(parser.getAttrsMapOfNode(root), ElementsAre(Pair("a", "1")));
+
+    const TovekNodeList children = parser.getChildrenNodeList(root, &count);
+    EXPECT_EQ(count, 3);
+    std::string text;
+    EXPECT_TRUE(parser.getNodeValueAtIndexFromNodeList(children, 2, text));
+    EXPECT_FALSE(parser.getNodeValueAtIndexFromNodeList(children, 3, text));
+    EXPECT_EQ(text, "2");
+
+    EXPECT_TRUE(parser.getNodeXMLString(root, text));
+    EXPECT_EQ(text, "<k>1</k>");
+    EXPECT_TRUE(parser.getNodeFirstChildString(root, text));
+    EXPECT_EQ(text, "<!--c-->");
+}
+
+TEST_F(XMLParser1Test, KeepsHandlesGoodThroughEveryEdit) {
+    XMLNodeHandle root = parse("<r a='1' b='1'><from>x</from><to>y</to><set><old/></set></r>");
+    XMLNodeHandle text = parser.getNodeForXQuery("//from/text()");
+    XMLNodeHandle old = parser.getNodeForXQuery("//old");
+    XMLNodeHandle from = parser.getNodeForXQuery("//from");
+
+    EXPECT_TRUE(parser.addChildToNode(text, parser.getNodeForXQuery("//to")));
+    EXPECT_TRUE(parser.setValueForXQuery("//set", "&lt;"));
+    EXPECT_TRUE(parser.deleteNode(from));
+    EXPECT_TRUE(parser.deleteNode(parser.getNodeForXQuery("//@b")));
+    EXPECT_TRUE(parser.addAttributeToNode(root, "a", "<"));
+    EXPECT_TRUE(parser.setValueForXQuery("//@a", "&"));
+
+    EXPECT_EQ(written(root), R"(<r a="&amp;"><to>yx</to><set>&amp;lt;</set></r>)");
+    EXPECT_EQ(written(text) + written(old) + written(from), "x<old/><from/>");
+}
+
+TEST_F(XMLParser1Test, OwnsANodeMovedFromAnotherParser) {
+    XMLNodeHandle root = parse("<r/>");
+    {
+        XMLParser1 other;
+        other.initWithXMLString("<o xmlns:p='urn:p'><p:n>v</p:n></o>");
+        EXPECT_TRUE(parser.addChildToNode(other.getNodeForXQuery("/o/*"), root));
+        EXPECT_FALSE(other.nodeExistsXQuery("/o/*"));
+    }
+    EXPECT_EQ(written(root), R"(<r><p:n xmlns:p="urn:p">v</p:n></r>)");
+}
+
+TEST_F(XMLParser1Test, RefusesWhatWouldBreakTheTree) {
+    XMLNodeHandle root = parse("<r><c>t</c></r>");
+    EXPECT_FALSE(parser.addChildToNode(root, parser.getNodeForXQuery("//c")));
+    EXPECT_FALSE(parser.addChildToNode("n", "v", parser.getNodeForXQuery("//text()")));
+    EXPECT_FALSE(parser.addChildToNode("n", "v", nullptr));
+    EXPECT_FALSE(parser.addAttributeToNode(root, "a b", "v"));
+    EXPECT_FALSE(parser.setValueForXQuery("//c", "\x01"));
+    EXPECT_FALSE(parser.deleteNode(nullptr));
+    EXPECT_FALSE(parser.addMapToNode(root, {}));
+    EXPECT_FALSE(parser.addMapToNode(root, {{"1st", "v"}, {"last", "v"}}));
+    EXPECT_EQ(written(root), "<r><c>t</c><last>v</last></r>");
+}
+
+TEST_F(XMLParser1Test, ReadsNoExternalEntity) {
+    const support::Sandbox sandbox;
+    parse("<!DOCTYPE r [<!ENTITY e SYSTEM 'file://" + sandbox.write("private", "secret") + "'>]><r>[&e;]</r>");
+    std::string text;
+    EXPECT_TRUE(parser.stringValueForXQuery("/r", text));
+    EXPECT_EQ(text, "[]");
+}
+
+}  // namespace

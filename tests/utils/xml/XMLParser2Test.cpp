@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+
+#include "utils/xml/XMLParser2.h"
+#include "utils/xml/XMLText.h"
+
+namespace {
+
+using namespace FenwoUtils;
+using testing::ElementsAre;
+using testing::Pair;
+
+const std::string kDeclaration = R"(<?xml version="1.0"?>)";
+
+class XMLParser2Test : public testing::Test {
+protected:
+    XMLNodeHandle parse(const std::string& xml) {
+        XMLNodeHandle root = nullptr;
+        EXPECT_TRUE(parser.initWithXMLString(xml) && parser.getRootNode(root));
+        return root;
+    }
+
+    std::string written() const {
+        std::string xml;
+        parser.getXMLString(xml);
+        return xml;
+    }
+
+    XMLParser2 parser;
+    int count = -1;
+};
+
+TEST_F(XMLParser2Test, GivesTheFirstTextOfTheFirstMatch) {
+    parse("<!-- c --><r id='5'><a> x&lt;\r\n<b/>y</a><a>2</a><blank> </blank><c><![CDATA[<&]]></c></r>");
+    const std::pair<const char*, const char*> cases[] = {
+        {"//a", " x<\n"}, {"//c | //a", " x<\n"}, {"/r/@id", "5"}, {"//blank", ""}, {"//c", "<&"}};
+    for (const auto& [xpath, expected] : cases) {
+        std::string value = "default";
+        EXPECT_TRUE(parser.stringValueForXQuery(xpath, value)) << xpath;
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(parser.text(xpath), expected);
+    }
+}
+
+TEST_F(XMLParser2Test, TreatsABadExpressionAsNoMatch) {
+    parse("<r><a>1</a></r>");
+    for (const std::string& xpath :
+         std::vector<std::string>{"//b", "", "//a[", "count(//a)", std::string(100'000, '(')}) {
+        std::string value = "default";
+        EXPECT_FALSE(parser.stringValueForXQuery(xpath, value));
+        EXPECT_EQ(value, "default");
+        EXPECT_EQ(parser.text(xpath), "");
+        EXPECT_FALSE(parser.nodeExistsXQuery(xpath));
+        EXPECT_FALSE(parser.setValueForXQuery(xpath, "2"));
+        EXPECT_THAT(parser.getNodeListForXQuery(xpath, &count), ElementsAre());
+    }
+}
+
+TEST_F(XMLParser2Test, KeepsWhatCameBeforeAParseError) {
+    parse("<old/>");
+    EXPECT_FALSE(parser.initWithXMLString("<r><a>1</a><b"));
+    EXPECT_EQ(parser.text("//a"), "1");
+    EXPECT_FALSE(parser.initWithXMLString(""));
+    EXPECT_EQ(written(), kDeclaration);
+}
+
+TEST_F(XMLParser2Test, ListsMatchesFromAContext) {
+    parse("<r><x>1</x><menu id='m'><x>2</x><x>3</x></menu></r>");
+    XMLNodeHandle menu = parser.getNodeForXQuery("//menu");
+    EXPECT_EQ(parser.text("x", menu), "2");
+    EXPECT_EQ(parser.text("//x", menu), "1");
+
+    std::vector<std::string> values{"old"};
+    EXPECT_FALSE(parser.stringValueListForXQuery("x", values, nullptr, menu));
+    EXPECT_TRUE(parser.stringValueListForXQuery("x", values, &count, menu));
+    EXPECT_THAT(values, ElementsAre("old", "2", "3"));
+    EXPECT_EQ(count, 2);
+
+    const XMLParser2::NodeList nodes = parser.getNodeListForXQuery("x", &count, menu);
+    std::string value;
+    EXPECT_TRUE(parser.getNodeValueAtIndexFromNodeList(nodes, 1, value));
+    EXPECT_FALSE(parser.getNodeValueAtIndexFromNodeList(nodes, 2, value));
+    EXPECT_FALSE(parser.getNodeValueAtIndexFromNodeList(nodes, -1, value));
+    EXPECT_EQ(value, "3");
+
+    EXPECT_THAT(parser.getNodeListForXQuery("//@id", &count), ElementsAre(nullptr));
+    EXPECT_FALSE(parser.nodeExistsXQuery("//@id"));
+}
+
+TEST_F(XMLParser2Test, ReadsFlatRecords) {
+    XMLNodeHandle root = parse("<r a='1' a='2'>t<k>1</k><k>2</k><m/></r>");
+    EXPECT_THAT(parser.getMapFromNode(root), ElementsAre(Pair("", "t"), Pair("k", "1"), Pair("m", "")));
+    EXPECT_THAT(parser.getMapOfNode(root), ElementsAre(Pair("r", "t")));
+    EXPECT_THAT(parser.getAttrsMapOfNode(root), ElementsAre(Pair("a", "1")));
+
+    std::string tag;
+    EXPECT_TRUE(parser.getNodeTag(parser.getChildrenNodeList(root, &count).back(), tag));
+    EXPECT_EQ(tag, "m");
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(XMLParser2Test, BuildsAndEscapes) {
+    XMLNodeHandle root = parse("<?xml version='1.0' encoding='UTF-8'?><r v='1'><gone><x/></gone><set/></r>");
+    XMLNodeHandle child = nullptr;
+    EXPECT_TRUE(parser.addChildToNode("c", "a<b&\x01", root, child));
+    EXPECT_TRUE(parser.addAttributeToNode(child, "q", "\"\t"));
+    EXPECT_TRUE(parser.addMapToNode(root, {{"z", "1"}, {"empty", ""}}));
+    EXPECT_TRUE(parser.setValueForXQuery("//set", "s"));
+    EXPECT_TRUE(parser.setValueForXQuery("/r/@v", "2"));
+    EXPECT_TRUE(parser.deleteNode(parser.getNodeForXQuery("//gone")));
+
+    EXPECT_EQ(written(), kDeclaration + R"(<r v="2"><set>s</set><c q="&quot;&#09;">a&lt;b&amp;&#01;</c>)"
+                                        "<empty></empty><z>1</z></r>");
+    std::string first;
+    EXPECT_TRUE(parser.getNodeFirstChildString(root, first));
+    EXPECT_EQ(first, "<set>s</set>");
+}
+
+TEST_F(XMLParser2Test, CopiesANodeAndHandsBackTheCopy) {
+    XMLNodeHandle root = parse("<r/>");
+    XMLNodeHandle node = nullptr;
+    {
+        XMLParser2 other;
+        ASSERT_TRUE(other.createNodeWithNameAndValue("n", "v", node));
+        ASSERT_TRUE(parser.addChildToNode(node, root));
+    }
+    parser.addAttributeToNode(node, "a", "1");
+    EXPECT_EQ(written(), kDeclaration + R"(<r><n a="1">v</n></r>)");
+}
+
+TEST_F(XMLParser2Test, ReportsWhatANodeCannotTake) {
+    XMLNodeHandle root = parse("<r>text</r>");
+    for (XMLNodeHandle parent : {parser.getNodeForXQuery("/r/text()"), XMLNodeHandle{}}) {
+        XMLNodeHandle child = root;
+        EXPECT_FALSE(parser.addChildToNode("c", "v", parent, child));
+        EXPECT_EQ(child, nullptr);
+        EXPECT_FALSE(parser.addAttributeToNode(parent, "a", "1"));
+        EXPECT_FALSE(parser.addMapToNode(parent, {{"c", "v"}}));
+        std::string xml;
+        EXPECT_FALSE(parser.getNodeXMLString(parent, xml));
+    }
+    EXPECT_FALSE(parser.deleteNode(parser.getNodeForXQuery("/")));
+    EXPECT_EQ(written(), kDeclaration + "<r>text</r>");
+}
+
+TEST_F(XMLParser2Test, SurvivesNestingDeeperThanTheStack) {
+    std::string opening;
+    std::string closing;
+    for (int depth = 0; depth < 500'000; ++depth) {
+        opening += "<a>";
+        closing += "</a>";
+    }
+    const std::string tower = opening + "<leaf>x</leaf>" + closing;
+    XMLNodeHandle root = parse("<r>" + tower + "</r>");
+    EXPECT_EQ(parser.text("//leaf"), "x");
+
+    XMLNodeHandle copy = parser.getNodeForXQuery("/r/a");
+    ASSERT_TRUE(parser.addChildToNode(copy, root));
+    EXPECT_TRUE(parser.deleteNode(parser.getNodeForXQuery("/r/a")));
+    EXPECT_TRUE(written() == kDeclaration + "<r>" + tower + "</r>");
+}
+
+TEST(XMLText, WritesRecordsInOrderAndEscaped) {
+    EXPECT_EQ(xmlRecord("r", {{"z", "</z>"}, {"a", ""}}), kDeclaration + "<r><z>&lt;/z&gt;</z><a></a></r>");
+    EXPECT_EQ(xmlElement("e", "a&b"), "<e>a&amp;b</e>");
+}
+
+}  // namespace

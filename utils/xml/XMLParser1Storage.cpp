@@ -1,0 +1,201 @@
+#include "utils/xml/XMLParser1Storage.h"
+
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+
+#include "utils/strings/StringUtils.h"
+#include "utils/xml/XMLText.h"
+
+namespace FenwoUtils {
+namespace {
+
+// The library returns null from what makes an object only when memory has run out.
+template <class T>
+T* made(T* object) {
+    if (!object)
+        throw std::bad_alloc();
+    return object;
+}
+
+template <class T, class Free>
+std::unique_ptr<T, Free> own(T* object, Free free) {
+    return {made(object), free};
+}
+
+const xmlChar* toLibrary(const std::string& text) {
+    return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+std::string fromLibrary(const xmlChar* text) {
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::string describe(const xmlError& error) {
+    return error.message ? StringUtils::Trim(error.message, "\n") : "error " + std::to_string(error.code);
+}
+
+// Linked by hand: xmlAddChild would merge neighbouring texts and free one of them under its handle.
+void append(xmlNode* node, xmlNode* parent) {
+    xmlUnlinkNode(node);
+    xmlSetTreeDoc(node, parent->doc);
+    node->parent = parent;
+    node->prev = parent->last;
+    (parent->last ? parent->last->next : parent->children) = node;
+    parent->last = node;
+}
+
+}  // namespace
+
+namespace libxml {
+
+std::string nameOf(XMLNodeHandle handle) {
+    const xmlNode* node = nodeOf(handle);
+    if (node->type == XML_PI_NODE)
+        return fromLibrary(node->name);
+    if (node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE)
+        return "";
+    return (node->ns && node->ns->prefix ? fromLibrary(node->ns->prefix) + ":" : "") + fromLibrary(node->name);
+}
+
+std::optional<std::string> valueOf(XMLNodeHandle node) {
+    xmlChar* value = xmlNodeGetContent(nodeOf(node));
+    if (!value)
+        return std::nullopt;
+    return fromLibrary(own(value, xmlFree).get());
+}
+
+Nodes childrenOf(XMLNodeHandle handle) {
+    const xmlNode* node = nodeOf(handle);
+    if (node->type != XML_ELEMENT_NODE && node->type != XML_DOCUMENT_NODE)
+        return {};
+    Nodes children;
+    for (xmlNode* child = node->children; child; child = child->next) {
+        if (child->type != XML_DTD_NODE)
+            children.push_back(child);
+    }
+    return children;
+}
+
+std::string compactText(XMLNodeHandle node) {
+    const auto buffer = own(xmlBufferCreate(), xmlBufferFree);
+    xmlNodeDump(buffer.get(), nodeOf(node)->doc, nodeOf(node), 0, 0);
+    return fromLibrary(xmlBufferContent(buffer.get()));
+}
+
+bool moveUnder(XMLNodeHandle nodeHandle, XMLNodeHandle parentHandle) {
+    xmlNode* node = nodeOf(nodeHandle);
+    xmlNode* parent = nodeOf(parentHandle);
+    if (parent->type != XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE || node->type == XML_DOCUMENT_NODE)
+        return false;
+    for (const xmlNode* ancestor = parent; ancestor; ancestor = ancestor->parent) {
+        if (ancestor == node)
+            return false;
+    }
+    append(node, parent);
+    // Its prefixes may have been declared by the ancestors that it has left.
+    xmlReconciliateNs(node->doc, node);
+    return true;
+}
+
+bool setAttribute(XMLNodeHandle node, const std::string& name, const std::string& value) {
+    return isXMLName(name) && isXMLText(value) && xmlSetProp(nodeOf(node), toLibrary(name), toLibrary(value));
+}
+
+}  // namespace libxml
+
+XMLParser1::Storage::Storage() {
+    static std::once_flag libraryIsReady;
+    std::call_once(libraryIsReady, xmlInitParser);
+    shelf_.reset(made(xmlNewDoc(nullptr)));
+}
+
+std::optional<std::string> XMLParser1::Storage::parse(std::string_view xml, const char* encoding) {
+    if (!std::in_range<int>(xml.size()))
+        return "the document is too large";
+
+    // Without a dictionary each node owns its texts, and so can outlive the document that it came from.
+    constexpr int kOptions =
+        XML_PARSE_NONET | XML_PARSE_NODICT | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    const auto parser = own(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    document_.reset(xmlCtxtReadMemory(parser.get(), xml.data(), static_cast<int>(xml.size()), nullptr, encoding,
+                                      encoding ? kOptions | XML_PARSE_IGNORE_ENC : kOptions));
+    if (!document_)
+        return describe(parser->lastError);
+    return std::nullopt;
+}
+
+std::string XMLParser1::Storage::indentedText() const {
+    xmlChar* text = nullptr;
+    int length = 0;
+    xmlDocDumpFormatMemoryEnc(document(), &text, &length, "UTF-8", 1);
+    return fromLibrary(own(text, xmlFree).get());
+}
+
+XMLParser1::Storage::Matches XMLParser1::Storage::query(const std::string& xpath) {
+    const auto context = own(xmlXPathNewContext(document()), xmlXPathFreeContext);
+    context->node = libxml::nodeOf(document());
+    context->error = [](void*, auto*) {};  // Or the library prints it.
+    xmlXPathObject* evaluated = xmlXPathEval(toLibrary(xpath), context.get());
+    if (!evaluated)
+        return {.error = describe(context->lastError)};
+
+    const auto result = own(evaluated, xmlXPathFreeObject);
+    if (result->type != XPATH_NODESET)
+        return {.nodes = {makeText(own(xmlXPathCastToString(evaluated), xmlFree).get())}};
+
+    Matches matches;
+    for (int i = 0; i < xmlXPathNodeSetGetLength(result->nodesetval); ++i) {
+        xmlNode* node = result->nodesetval->nodeTab[i];
+        // A namespace is no real node, and is freed with the result.
+        const bool isNamespace = node->type == XML_NAMESPACE_DECL;
+        matches.nodes.push_back(isNamespace ? makeText(reinterpret_cast<xmlNs*>(node)->href) : node);
+    }
+    return matches;
+}
+
+XMLNodeHandle XMLParser1::Storage::makeElement(const std::string& name, const std::string& value) {
+    if (!isXMLName(name) || !isXMLText(value))
+        return nullptr;
+    xmlNode* element = made(xmlNewDocRawNode(shelf_.get(), nullptr, toLibrary(name), toLibrary(value)));
+    detach(element);
+    return element;
+}
+
+XMLNodeHandle XMLParser1::Storage::makeText(const xmlChar* text) {
+    xmlNode* node = made(xmlNewDocText(shelf_.get(), text));
+    detach(node);
+    return node;
+}
+
+bool XMLParser1::Storage::detach(XMLNodeHandle handle) {
+    xmlNode* node = libxml::nodeOf(handle);
+    if (node->type == XML_DOCUMENT_NODE)
+        return false;
+    // Each gets a holder of its own, where it cannot merge with a text or displace an attribute.
+    xmlNode* holder = made(xmlNewChild(libxml::nodeOf(shelf_.get()), nullptr, toLibrary("holder"), nullptr));
+    xmlUnlinkNode(node);
+    xmlAddChild(holder, node);
+    xmlReconciliateNs(shelf_.get(), holder);
+    return true;
+}
+
+bool XMLParser1::Storage::setValue(XMLNodeHandle handle, const std::string& value) {
+    xmlNode* node = libxml::nodeOf(handle);
+    if (node->type == XML_DOCUMENT_NODE || !isXMLText(value))
+        return false;
+    if (node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE) {
+        xmlNodeSetContent(node, toLibrary(value));
+        return true;
+    }
+    // Not xmlNodeSetContent: here it would free the children, and read "&" as markup.
+    while (node->children)
+        detach(node->children);
+    append(made(xmlNewDocText(node->doc, toLibrary(value))), node);
+    return true;
+}
+
+}  // namespace FenwoUtils
