@@ -23,6 +23,7 @@ constexpr Location kLocations[] = {
     {Folder::Library, Domain::Machine, "/Library"},
     {Folder::ApplicationSupport, Domain::Machine, "/Library/Application Support"},
     {Folder::Users, Domain::Machine, "/Users"},
+    {Folder::UserHome, Domain::User, ""},
     {Folder::UserLibrary, Domain::User, "/Library"},
     {Folder::UserApplicationSupport, Domain::User, "/Library/Application Support"},
     {Folder::UserDocuments, Domain::User, "/Documents"},

@@ -11,6 +11,7 @@ enum class Folder {
     Library,
     ApplicationSupport,
     Users,
+    UserHome,
     UserLibrary,
     UserApplicationSupport,
     UserDocuments,

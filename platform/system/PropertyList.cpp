@@ -5,19 +5,95 @@
 
 #include <plist/plist.h>
 
+#include "platform/system/ByteOrder.h"
 #include "platform/system/Files.h"
 
 namespace platform {
 namespace {
 
-constexpr std::size_t kMaxBytes = 64 << 20;
-
 using Allocation = std::unique_ptr<void, decltype(&std::free)>;
+
+// The parser sets no limits of its own: it recurses as deep as a list nests, and makes a copy of an object for every
+// reference to it. So a list is measured before it is handed over.
+constexpr std::size_t kMaxBytes = 64 << 20;
+constexpr std::size_t kMaxXmlContainers = 20000;
+constexpr int kMaxBinaryDepth = 256;
+
+std::size_t occurrences(std::string_view text, std::string_view word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+bool isModestXml(std::string_view text) {
+    return occurrences(text, "<array") + occurrences(text, "<dict") <= kMaxXmlContainers;
+}
+
+// Follows the references of a binary list, adding up what its objects would take in memory.
+class BinaryGauge {
+public:
+    static bool isModest(std::string_view bytes) {
+        if (bytes.size() < kTrailerSize)
+            return false;
+        const std::string_view trailer = bytes.substr(bytes.size() - kTrailerSize);
+        return BinaryGauge(bytes, trailer).fits(bigEndian(trailer.substr(16, 8)), 0);
+    }
+
+private:
+    static constexpr std::size_t kTrailerSize = 32;
+    static constexpr std::size_t kBytesPerObject = 128;
+    // An object's first byte holds its kind and its length, or a mark that the length follows as an integer object.
+    enum Kind { kData = 0x4, kUid = 0x8, kArray = 0xA, kDictionary = 0xD };
+    static constexpr std::uint64_t kLengthFollows = 0xF;
+
+    BinaryGauge(std::string_view bytes, std::string_view trailer)
+        : bytes_(bytes),
+          offsetSize_(bigEndian(trailer.substr(6, 1))),
+          referenceSize_(bigEndian(trailer.substr(7, 1))),
+          offsetTable_(bigEndian(trailer.substr(24, 8))) {}
+
+    // Zero outside the list; the parser refuses such a one by itself.
+    std::uint64_t numberAt(std::uint64_t position, std::uint64_t width) const {
+        return position < bytes_.size() ? bigEndian(bytes_.substr(position, width)) : 0;
+    }
+
+    bool fits(std::uint64_t object, int depth) {
+        std::uint64_t position = numberAt(offsetTable_ + object * offsetSize_, offsetSize_);
+        const std::uint64_t marker = numberAt(position++, 1);
+        const std::uint64_t kind = marker >> 4;
+        std::uint64_t length = kind < kData || kind == kUid ? 0 : marker & 0xF;
+        if (length == kLengthFollows) {
+            const std::uint64_t width = std::uint64_t{1} << (numberAt(position++, 1) & 0xF);
+            if (width > sizeof length)
+                return false;
+            length = numberAt(position, width);
+            position += width;
+        }
+        expandedSize_ += kBytesPerObject + length;
+        if (length > bytes_.size() || expandedSize_ > kMaxBytes || depth > kMaxBinaryDepth)
+            return false;
+
+        const std::uint64_t references = kind < kArray ? 0 : kind == kDictionary ? 2 * length : length;
+        for (std::uint64_t index = 0; index < references; ++index) {
+            if (!fits(numberAt(position + index * referenceSize_, referenceSize_), depth + 1))
+                return false;
+        }
+        return true;
+    }
+
+    std::string_view bytes_;
+    std::uint64_t offsetSize_;
+    std::uint64_t referenceSize_;
+    std::uint64_t offsetTable_;
+    std::uint64_t expandedSize_ = 0;
+};
 
 }  // namespace
 
 PropertyList PropertyList::parse(std::string_view bytes) {
-    if (bytes.size() > kMaxBytes)
+    if (bytes.size() > kMaxBytes ||
+        !(bytes.starts_with("bplist00") ? BinaryGauge::isModest(bytes) : isModestXml(bytes)))
         return {};
     // The parser counts on a zero byte after the text.
     const std::string terminated(bytes);

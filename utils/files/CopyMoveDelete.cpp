@@ -1,13 +1,244 @@
-// FileUtils: copying, moving and deleting.
+// FileUtils: copying, moving and deleting. A copy is built beside its destination and takes its place by a rename, and
+// nothing is deleted before the last step that can fail.
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
+#include <sys/stat.h>
+
+#include "platform/system/Files.h"
+#include "platform/system/Process.h"
+#include "platform/system/Workspace.h"
+#include "utils/files/FileLog.h"
 #include "utils/files/FileUtils.h"
 
+namespace fs = std::filesystem;
+
 namespace FenwoUtils {
+namespace {
+
+// A link to a folder is not one.
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+std::string parentOf(std::string path) {
+    FileUtils::GetParentDirectory(path);
+    return path;
+}
+
+// Whether `name` is the very file that `source` is or leads to.
+bool isNameOf(const std::string& name, const std::string& source) {
+    struct stat named {};
+    struct stat file {};
+    return lstat(name.c_str(), &named) == 0 && stat(source.c_str(), &file) == 0 && named.st_dev == file.st_dev &&
+           named.st_ino == file.st_ino;
+}
+
+bool refusesToDelete(const std::string& path, Logger* logger) {
+    if (!FileUtils::IsOSSpecialPath(path))
+        return false;
+    kFileLog.to(logger).warn("Directory to delete: %s is a special path, skipping.", path);
+    return true;
+}
+
+void logDeleted(const std::string& path, bool recursive, Logger* logger) {
+    kFileLog.to(logger).info("Successfully deleted directory from path: %s. Recursive: %d", path, recursive ? 1 : 0);
+}
+
+// A place beside a destination, where its copy is built. Whatever is still there at the end is removed.
+class Draft {
+public:
+    explicit Draft(const std::string& destination) : path_(platform::scratchPathBeside(destination)) {}
+    Draft(const Draft&) = delete;
+    Draft& operator=(const Draft&) = delete;
+    ~Draft() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Takes an item out of the way, and puts it back at the end unless it has been discarded.
+class SetAside {
+public:
+    SetAside(const std::string& path, Logger* logger) : path_(path), logger_(logger) {
+        if (!platform::isNameTaken(path) || (isFolder(path) && refusesToDelete(path, logger)))
+            return;
+        if (std::string place = platform::scratchPathBeside(path); std::rename(path.c_str(), place.c_str()) == 0)
+            place_ = std::move(place);
+    }
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+    ~SetAside() {
+        if (!place_.empty())
+            std::rename(place_.c_str(), path_.c_str());
+    }
+
+    bool isOutOfTheWay() const { return !place_.empty() || !platform::isNameTaken(path_); }
+
+    void discard() {
+        const std::string place = std::exchange(place_, "");
+        const bool wasFolder = isFolder(place);
+        if (FileUtils::DeleteDirectoryAtPath(place, true, false, logger_, false, false) && wasFolder)
+            logDeleted(path_, true, logger_);
+    }
+
+private:
+    std::string path_;
+    std::string place_;
+    Logger* logger_;
+};
+
+bool renameOver(const std::string& source, const std::string& destination, Logger* logger) {
+    if (std::rename(source.c_str(), destination.c_str()) == 0)
+        return true;
+    if (errno == EXDEV || !platform::isNameTaken(destination))
+        return false;
+    SetAside replaced(destination, logger);
+    if (!replaced.isOutOfTheWay() || std::rename(source.c_str(), destination.c_str()) != 0)
+        return false;
+    replaced.discard();
+    return true;
+}
+
+bool moveByCopying(const std::string& source, const std::string& destination, Logger* logger) {
+    const Draft copy(destination);
+    const bool copied =
+        isFolder(source) ? FileUtils::utilCopySrcFolderToDstFolder(source, copy.path())
+                         : FileUtils::CopyFileFromSourceToDestination(source, copy.path(), true, false, false, logger);
+    if (!copied)
+        return false;
+    SetAside moved(source, logger);
+    if (!moved.isOutOfTheWay() || !renameOver(copy.path(), destination, logger))
+        return false;
+    moved.discard();
+    return true;
+}
+
+}  // namespace
+
+bool FileUtils::CopyFileFromSourceToDestination(const std::string& src, const std::string& dst, bool overwrite, bool,
+                                                bool, Logger* logger) {
+    bool isDirectory = false;
+    const bool replaces = overwrite && PathExists(src, isDirectory) && !isDirectory;
+    if (replaces && isNameOf(dst, src))
+        return true;
+
+    CreateDirectoryAtPathEx(parentOf(dst), logger, false);
+    const Draft copy(dst);
+    if ((replaces || !platform::isNameTaken(dst)) && !platform::copyTree(src, copy.path())) {
+        // A rename replaces a file but not a folder, and only an empty one has to give way.
+        const bool isClear = !replaces || !isFolder(dst) || DeleteFileAtPath(dst);
+        if (isClear && std::rename(copy.path().c_str(), dst.c_str()) == 0)
+            return true;
+        if (replaces && platform::isNameTaken(dst)) {
+            kFileLog.to(logger).error("Unable to delete destination file '%s'.", dst);
+            return false;
+        }
+    }
+    kFileLog.to(logger).error("Error Failed to copy src file '%s' to dst file '%s'.", src, dst);
+    return false;
+}
+
+bool FileUtils::CopyFileToDirectory(const std::string& src, const std::string& folder, bool overwrite, bool, bool,
+                                    Logger* logger) {
+    std::string name;
+    GetFileNameFromPath(src, name);
+    std::string dst = folder;
+    return AppendPath(dst, name) && CopyFileFromSourceToDestination(src, dst, overwrite, false, false, logger);
+}
+
+bool FileUtils::utilCopySrcFolderToDstFolder(const std::string& src, const std::string& dst, bool, bool) {
+    if (bool isDirectory = false; !PathExists(src, isDirectory) || !isDirectory)
+        return false;
+    const std::optional<platform::Outcome> outcome =
+        platform::runTool("/usr/bin/ditto", {"--noqtn", platform::asOperand(src), platform::asOperand(dst)});
+    return outcome && outcome->status == 0;
+}
+
+bool FileUtils::MovePathToPath(const std::string& src, const std::string& dst, bool, bool copyWhenRenameFails,
+                               Logger* logger) {
+    if (!PathExists(src)) {
+        kFileLog.to(logger).error("MovePathToPath: inSrcPath doesn't exist");
+        return false;
+    }
+    const std::string parent = parentOf(dst);
+    const std::string firstExisting = GetExistentParentDirectory(parent);
+    if (parent != firstExisting)
+        CreateDirectoryAtPathEx(parent, logger, false);
+
+    if (renameOver(src, dst, logger) || (copyWhenRenameFails && moveByCopying(src, dst, logger)))
+        return true;
+
+    for (std::string made = parent; made != firstExisting; made = parentOf(made)) {
+        if (isFolder(made) && DeleteFileAtPath(made))
+            logDeleted(made, true, logger);
+    }
+    return false;
+}
+
+bool FileUtils::RenamePathToPath(const std::string& src, const std::string& dst, bool, Logger* logger) {
+    std::error_code error;
+    fs::rename(src, dst, error);
+    if (error) {
+        kFileLog.to(logger).error("Failed to rename Error code (%d:%s) the directory from %s to %s.", error.value(),
+                                  error.message(), src, dst);
+    }
+    return !error;
+}
+
+bool FileUtils::RenamePathToPath(const std::string& src, const std::string& dst,
+                                 std::multimap<std::string, std::string>&, bool, Logger* logger) {
+    return RenamePathToPath(src, dst, false, logger);
+}
 
 bool FileUtils::DeleteFileAtPath(const std::string& path, bool, Logger*) {
     return std::remove(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
+}
+
+void FileUtils::DeleteFilesWithExtension(const std::string& folder, const std::string& extension,
+                                         const std::string& exclusions, Logger* logger) {
+    std::vector<std::string> paths;
+    GetFilePathsWithExtensionAtPath(folder, extension, paths, true);
+    for (const std::string& path : paths) {
+        if (exclusions.find(path) != exclusions.npos)
+            kFileLog.to(logger).info("Excluding File from delete : %s", path);
+        else if (DeleteFileAtPath(path))
+            kFileLog.to(logger).info("Deleted File : %s", path);
+        else
+            kFileLog.to(logger).info("Failed to delete File : %s", path);
+    }
+}
+
+bool FileUtils::DeleteDirectoryAtPath(const std::string& path, bool recursive, bool, Logger* logger, bool logSuccess,
+                                      bool checkSpecialPaths) {
+    if (path.empty() || (checkSpecialPaths && refusesToDelete(path, logger)))
+        return false;
+
+    // With a final slash, a link's target would be emptied in place of the link being removed.
+    std::string item = path;
+    RemoveSeparatorAtEnd(item);
+    std::error_code error;
+    const bool removed = recursive ? fs::remove_all(item, error) > 0 : fs::remove(item, error);
+    if (!error && !removed)
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+
+    if (!error && logSuccess)
+        logDeleted(path, recursive, logger);
+    else if (error && (recursive || error != std::errc::directory_not_empty))
+        kFileLog.to(logger).warn("Failed to remove file. Error: %s", error.message());
+    return !error;
+}
+
+bool FileUtils::DeleteDirectoryAtPath(const std::string& path, std::vector<std::string>&, bool recursive, bool,
+                                      Logger* logger, bool logSuccess, bool checkSpecialPaths) {
+    return DeleteDirectoryAtPath(path, recursive, false, logger, logSuccess, checkSpecialPaths);
 }
 
 }  // namespace FenwoUtils

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "utils/strings/StringUtils.h"
+
 namespace FenwoUtils {
 
 class Logger;
@@ -161,7 +163,8 @@ public:
     static bool GetFilePathsWithExtensionAtPath(const std::string& folder, const std::string& extension,
                                                 std::vector<std::string>& out, bool recursive, Logger* = nullptr);
 
-    // Protected paths: volume roots, the system's folders and the user's home, however they are spelt.
+    // Protected paths: volume roots, the system's folders (the machine's and a sandbox's), the user's home, and the
+    // folders that hold them, however they are spelt.
 
     static bool GetKavrinSpecialPaths(std::vector<std::string>& out);
     static bool IsOSSpecialPath(const std::string& path, Logger* logger = nullptr);
@@ -203,6 +206,11 @@ public:
 
     // Bundles and libraries
 
+    // From the property list built into a 64-bit Mach-O library. Of a universal one, only the first slice is read.
+    static bool GetDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
+                                         Logger* logger = nullptr);
+    static bool GetUniversalDynamicLibraryVersion(const std::string& path, StringUtils::PackageVersion& version,
+                                                  Logger* logger = nullptr);
     static bool getApplicationVersion(std::string appPath, std::string& version);
     // Leaves `executablePath` alone for a bundle without an executable.
     static bool GetBundleExecutablePath(const std::string& bundlePath, std::string& executablePath);

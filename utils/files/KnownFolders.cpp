@@ -57,8 +57,7 @@ Lookup user() {
 
 Lookup home() {
     const SwitchToLoginUser asConsoleUser;
-    const std::string folder = platform::homeFolder();
-    return folder.empty() ? Lookup() : folder;
+    return platform::folderPath(UserHome);
 }
 
 Lookup consoleUserHome() {

@@ -1,0 +1,93 @@
+// FileUtils: listing folders, and showing or hiding them in the file browser.
+#include <filesystem>
+#include <functional>
+
+#include <unistd.h>
+
+#include "platform/system/Files.h"
+#include "platform/system/Workspace.h"
+#include "utils/files/FileLog.h"
+#include "utils/files/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace FenwoUtils {
+namespace {
+
+using Filter = std::function<bool(const std::string& relativePath, bool isFolder)>;
+
+// Appends the wanted entries of `top`/`below`. A folder comes before what it holds.
+void collect(const fs::path& top, const fs::path& below, bool recursive, const Filter& wanted,
+             std::vector<std::string>& out) {
+    std::error_code error;
+    for (fs::directory_iterator entry(top / below, error), end; entry != end; entry.increment(error)) {
+        const fs::path relative = below / entry->path().filename();
+        const bool isFolder = fs::is_directory(entry->symlink_status(error));
+        if (wanted(relative, isFolder))
+            out.push_back(top / relative);
+        if (recursive && isFolder)
+            collect(top, relative, true, wanted, out);
+    }
+}
+
+bool requireFolder(const std::string& path, Logger* logger) {
+    bool isDirectory = false;
+    FileUtils::PathExists(path, isDirectory);
+    if (!isDirectory)
+        kFileLog.to(logger).warn("Directory to open not present at location '%s'", path);
+    return isDirectory;
+}
+
+}  // namespace
+
+bool FileUtils::GetFilePathsAtPath(const std::string& folder, std::vector<std::string>& out, bool recursive, Logger*) {
+    const auto wanted = [&](const std::string&, bool isFolder) { return recursive || !isFolder; };
+    collect(folder, {}, recursive, wanted, out);
+    return true;
+}
+
+bool FileUtils::GetDirectoryPathsAtPath(const std::string& folder, std::vector<std::string>& out, Logger*) {
+    const auto wanted = [](const std::string&, bool isFolder) { return isFolder; };
+    collect(folder, {}, false, wanted, out);
+    return true;
+}
+
+bool FileUtils::GetFilePathsWithExtensionAtPath(const std::string& folder, const std::string& extension,
+                                                std::vector<std::string>& out, bool recursive, Logger*) {
+    const std::string suffix = extension.starts_with('.') ? extension : '.' + extension;
+    const auto wanted = [&](const std::string& relativePath, bool isFolder) {
+        return (recursive || !isFolder) && relativePath.size() > suffix.size() && relativePath.ends_with(suffix);
+    };
+    collect(folder, {}, recursive, wanted, out);
+    return true;
+}
+
+bool FileUtils::OpenDirectoryAtPath(const std::string& path, Logger* logger) {
+    if (!requireFolder(path, logger))
+        return false;
+    platform::openPath(path);
+    return true;
+}
+
+bool FileUtils::LocateFile(const std::string& path, Logger* logger) {
+    if (!PathExists(path)) {
+        kFileLog.to(logger).warn("LocateFile : File to locate not present at location '%s'", path);
+        return false;
+    }
+    platform::revealPath(path);
+    return true;
+}
+
+bool FileUtils::HideDirectoryAtPath(const std::string& path, Logger* logger) {
+    return requireFolder(path, logger) && platform::setHidden(path, true);
+}
+
+bool FileUtils::UnHideDirectoryAtPath(const std::string& path, Logger* logger) {
+    return requireFolder(path, logger) && platform::setHidden(path, false);
+}
+
+bool FileUtils::SetWorkingDirectory(const std::string& path) {
+    return chdir(path.c_str()) == 0;
+}
+
+}  // namespace FenwoUtils
