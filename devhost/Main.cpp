@@ -94,6 +94,7 @@ int run(const QString& startUpXml) {
 
 int main(int argc, char** argv) try {
     const QString startUpXml = devhost::startUpDocument(std::span(argv, argc).subspan(1));
+    qInstallMessageHandler(devhost::printQtLine);
 
     // The user's arguments are the module's, and must not be taken for options of Qt or Chromium.
     std::vector<const char*> qtArguments = devhost::UiEngine::prepare();

@@ -54,4 +54,11 @@ void printModuleLine(int level, const char* module, const char* component, const
     print(Level{level}, *component ? component : module, text);
 }
 
+void printQtLine(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    // The engine does without OpenGL on purpose.
+    const bool missesOpenGl = text.contains("neither GLX nor EGL") || text.contains("No suitable graphics backend");
+    const bool isDetail = type == QtDebugMsg || type == QtInfoMsg || missesOpenGl;
+    print(isDetail ? Level::Debug : type == QtWarningMsg ? Level::Warning : Level::Error, "Qt", text);
+}
+
 }  // namespace devhost

@@ -15,4 +15,7 @@ void print(Level level, const QString& component, const QString& text);
                                                    const char* reserved1, const char* reserved2, const char* format,
                                                    ...);
 
+// Qt's message handler.
+void printQtLine(QtMsgType type, const QMessageLogContext&, const QString& text);
+
 }  // namespace devhost

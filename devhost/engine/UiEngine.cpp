@@ -56,6 +56,7 @@ void addPageScript(QWebEnginePage& page) {
 std::vector<const char*> UiEngine::prepare() {
     // Drawing in software needs no GPU, and spares the window from being made anew when its first view arrives.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
     std::vector arguments{"--webEngineArgs", "--disable-gpu", "--disable-background-networking"};
     if (geteuid() == 0)
         arguments.push_back("--no-sandbox");  // Chromium has none for root, and refuses to start until told so

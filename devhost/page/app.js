@@ -239,7 +239,7 @@ async function start() {
 
   // The module takes these in order, so the page is on show before the rest is asked for.
   await Promise.all([
-    send("HostLoadComplete", { isRecreatedView: address.get("isRecreatedView") }),
+    send("HostLoadComplete", { isRecreatedView: address.get("isRecreatedView") === "true" }),
     send("JSLoadComplete"),
     buildMenu(),
     send("RegisterHiddenShortcuts", hiddenShortcuts),

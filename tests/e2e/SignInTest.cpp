@@ -1,0 +1,70 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/EndToEnd.h"
+
+namespace e2e {
+namespace {
+
+using testing::ContainsRegex;
+using testing::Not;
+
+const Page kSignInPage{"Sign in", {0, 40}};
+const Page kOrganisationPage{"Organisation"};
+const Page kModalPage{"Tour", {120, 120}};
+
+class SignInEndToEnd : public EndToEnd {
+protected:
+    // The name comes back only if the module has carried the site's one-time code to the business logic.
+    void signInAs(const QString& name, const Page& page) {
+        click("name", page);
+        type(name);
+        awaitText("name", name, page);
+        click("continue", page);
+        awaitText("profile", "Signed in as " + name);
+        awaitWindow("Hovi");
+        EXPECT_THAT(host->output(), Not(ContainsRegex("[0-9a-f]{32}")));
+    }
+};
+
+TEST_F(SignInEndToEnd, SignsInAndOutInsideTheWindow) {
+    start();
+    click("sign-in");
+    signInAs("Ada Q", kSignInPage);
+    click("sign-out");
+    awaitText("profile", "Signed out");
+}
+
+TEST_F(SignInEndToEnd, SignsInInTheSeparateWindowAlsoAfterClosingIt) {
+    start();
+    click("sign-in-separately");
+    awaitWindow("Sign in to Hovi");
+    press("alt+F4");
+    awaitWindow("Hovi");
+
+    click("separate", kSignInPage);
+    awaitWindow("Sign in to Hovi");
+    signInAs("Grace", kOrganisationPage);
+}
+
+TEST_F(SignInEndToEnd, ARefusedConnectionEndsInTheNoticeAndCanBeRetried) {
+    start();
+    click("sign-in-offline");
+    awaitLine("message: ERR_CONNECTION_REFUSED, url: https://signin.lumivo.example/login");
+    awaitText("notice-title", "No network");
+
+    click("notice-retry");
+    signInAs("Edsger", kSignInPage);
+}
+
+TEST_F(SignInEndToEnd, TheModalViewOpensAndClosesAtItsMarker) {
+    start();
+    click("open-modal");
+    click("done", kModalPage);
+    awaitText("modal-result", "Closed by its marker URL");
+
+    click("show-modal");
+    awaitText("modal-result", "There is no modal view");
+}
+
+}  // namespace
+}  // namespace e2e
