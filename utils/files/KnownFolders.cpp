@@ -2,17 +2,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <tuple>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/system/Bundle.h"
-#include "platform/system/FileDescriptor.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Users.h"
 #include "utils/files/FileLog.h"
 #include "utils/files/FileUtils.h"
+#include "utils/files/FolderAccess.h"
 #include "utils/files/SwitchToLoginUser.h"
 
 namespace fs = std::filesystem;
@@ -23,26 +21,6 @@ namespace {
 using enum FileUtils::PathType;
 using enum platform::Folder;
 using Lookup = std::optional<std::string>;
-
-struct Owner {
-    uid_t user;
-    gid_t group;
-};
-
-std::optional<Owner> consoleOwner() {
-    const std::optional<platform::Account> user = platform::consoleUser();
-    return user ? std::optional(Owner{user->uid, user->gid}) : std::nullopt;
-}
-
-// As far as the process may: only root can give a folder away. A link put in the folder's place is not followed.
-void setAccess(const std::string& folder, mode_t mode, const std::optional<Owner>& owner) {
-    const platform::FileDescriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!opened)
-        return;
-    fchmod(opened.get(), mode);
-    if (owner)
-        std::ignore = fchown(opened.get(), owner->user, owner->group);
-}
 
 template <platform::Folder folder>
 Lookup local() {
@@ -72,7 +50,7 @@ Lookup userLogs() {
     for (const char* name : {"/Library", "/Logs"}) {
         // A private folder that stayed root's would lock the user out of their own Library.
         if (mkdir(folder->append(name).c_str(), S_IRWXU) == 0)
-            setAccess(*folder, S_IRWXU, consoleOwner());
+            setFolderAccess(*folder, S_IRWXU, consoleOwner());
         else if (errno != EEXIST)
             return std::nullopt;
     }
@@ -172,7 +150,7 @@ bool FileUtils::CreateDirectoryAtPath(PathType type, std::string& out, bool setO
     if (!CreateDirectoryAtPathEx(out, nullptr, setOwnership && !isUsersOwn))
         return false;
     if (setOwnership && isUsersOwn)
-        setAccess(out, 0755, consoleOwner());
+        setFolderAccess(out, 0755, consoleOwner());
     return true;
 }
 
@@ -182,7 +160,7 @@ bool FileUtils::CreateDirectoryAtPathEx(const std::string& path, Logger* logger,
     for (const fs::path& component : fs::path(path)) {
         folder /= component;
         if (mkdir(folder.c_str(), ACCESSPERMS) == 0 && shouldSetPermission)
-            setAccess(folder, 0775, owner);
+            setFolderAccess(folder, 0775, owner);
     }
     if (bool isDirectory = false; PathExists(path, isDirectory) && isDirectory)
         return true;

@@ -1,0 +1,122 @@
+#include "utils/logging/BinaryLock.h"
+
+#include <cerrno>
+
+namespace fenwo {
+namespace {
+
+enum Semaphore : unsigned short { kUsers, kMutex, kSemaphoreCount };
+
+constexpr int kOpenToAll = 0666;
+
+constexpr sembuf kAddUser{kUsers, 1, IPC_NOWAIT};
+constexpr sembuf kRemoveUser{kUsers, -1, IPC_NOWAIT};
+constexpr sembuf kIfUnused{kUsers, 0, IPC_NOWAIT};
+constexpr sembuf kInitialize{kMutex, 1, 0};
+constexpr sembuf kTake{kMutex, -1, SEM_UNDO};
+constexpr sembuf kTakeIfFree{kMutex, -1, SEM_UNDO | IPC_NOWAIT};
+constexpr sembuf kIfTaken{kMutex, 0, IPC_NOWAIT};
+constexpr sembuf kGiveBack{kMutex, 1, SEM_UNDO};
+
+// All of the steps at one instant, or none of them.
+template <class... Steps>
+bool perform(int set, Steps... steps) {
+    sembuf operations[] = {steps...};
+    int result = 0;
+    do {
+        result = semop(set, operations, sizeof...(steps));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Asked right after a call on a set has failed.
+bool setWasRemoved() {
+    return errno == EIDRM || errno == EINVAL;
+}
+
+// Joins the set of `key`, making it when there is none. Negative on failure.
+int attach(key_t key) {
+    // The set can vanish between any two of these calls, when its last user leaves.
+    while (true) {
+        if (const int made = semget(key, kSemaphoreCount, IPC_CREAT | IPC_EXCL | kOpenToAll); made >= 0) {
+            if (perform(made, kInitialize, kAddUser))
+                return made;
+            if (setWasRemoved())
+                continue;
+            semctl(made, 0, IPC_RMID);
+            return -1;
+        }
+        if (errno != EEXIST)
+            return -1;
+
+        const int found = semget(key, kSemaphoreCount, 0);
+        if (found >= 0 && perform(found, kAddUser))
+            return found;
+        if (found >= 0 ? !setWasRemoved() : errno != ENOENT)
+            return -1;
+    }
+}
+
+// The mutex is held throughout, so the set never vanishes under a newcomer who has taken it.
+bool removeIfUnused(int set) {
+    const bool tookMutex = perform(set, kIfUnused, kTakeIfFree);
+    if (!tookMutex && !perform(set, kIfUnused, kIfTaken))
+        return true;
+    if (semctl(set, 0, IPC_RMID) == 0 || setWasRemoved())
+        return true;
+    // Only the user who made the set may remove it. It stays usable.
+    if (tookMutex)
+        perform(set, kGiveBack);
+    return false;
+}
+
+}  // namespace
+
+bool BinaryLock::create(const std::string& path, int projectId) {
+    return set_.with([&](int& set) {
+        if (set == kNoSet) {
+            key_ = ftok(path.c_str(), projectId);
+            set = key_ == -1 ? kNoSet : attach(key_);
+        }
+        return set != kNoSet;
+    });
+}
+
+bool BinaryLock::finalize() {
+    const int set = set_.exchange(kNoSet);
+    return set == kNoSet || (perform(set, kRemoveUser) && removeIfUnused(set));
+}
+
+bool BinaryLock::wait() {
+    return take(kTake);
+}
+
+bool BinaryLock::signal() {
+    return take(kTakeIfFree);
+}
+
+bool BinaryLock::release() {
+    return perform(set_.get(), kGiveBack);
+}
+
+int BinaryLock::getReferenceCount() const {
+    const int set = set_.get();
+    return set == kNoSet ? -1 : semctl(set, kUsers, GETVAL);
+}
+
+bool BinaryLock::take(sembuf operation) {
+    for (int tried = set_.get(); tried != kNoSet; tried = set_.get()) {
+        if (perform(tried, operation))
+            return true;
+        if (!setWasRemoved())
+            return false;
+        // We joined just as the last user was leaving, and move on to the set's successor.
+        set_.with([&](int& set) {
+            if (set == tried)
+                set = attach(key_);
+        });
+    }
+    return false;
+}
+
+}  // namespace fenwo

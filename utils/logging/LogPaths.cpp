@@ -1,0 +1,160 @@
+#include "utils/logging/LogPaths.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/system/Users.h"
+#include "utils/files/FileUtils.h"
+#include "utils/files/SwitchToLoginUser.h"
+#include "utils/files/WriteGuard.h"
+#include "utils/logging/LogText.h"
+
+namespace fs = std::filesystem;
+
+namespace fenwo {
+namespace {
+
+using FenwoUtils::FileUtils;
+
+bool makeLogsFolderIn(std::string folder, std::string& out) {
+    // Private folders made by root would lock the user out of their own Library.
+    const FenwoUtils::SwitchToLoginUser asConsoleUser;
+    for (const char* name : {"Library", "Logs"}) {
+        if (!appendPath(folder, name) || (mkdir(folder.c_str(), S_IRWXU) != 0 && !folderExitsAtPath(folder)))
+            return false;
+    }
+    out = folder;
+    return true;
+}
+
+// "a/b/" names the same item as "a/b".
+fs::path withoutFinalSlash(const fs::path& path) {
+    return path.has_filename() ? path : path.parent_path();
+}
+
+}  // namespace
+
+bool getUserFolder(std::string& out) {
+    const auto user = platform::consoleUser();
+    const FenwoUtils::SwitchToLoginUser asConsoleUser;
+    return (!user || user->uid == geteuid()) && FileUtils::GetDirectoryPath(FileUtils::PATH_TYPE_USER_HOME, out);
+}
+
+bool getUserFolderPath(std::string& out) {
+    FileUtils::GetDirectoryPath(FileUtils::PATH_TYPE_USER_HOME, out);
+    return true;
+}
+
+bool getTempPath(std::string& out) {
+    std::string home;
+    return getUserFolder(home) && makeLogsFolderIn(home, out);
+}
+
+bool getMarkerLogsPath(std::string& out) {
+    std::string home;
+    return FileUtils::GetDirectoryPath(FileUtils::PATH_TYPE_CONSOLE_USER_HOME, home) && makeLogsFolderIn(home, out);
+}
+
+bool appendPath(std::string& path, const std::string& component) {
+    if (path.empty())
+        path = component;
+    else
+        FileUtils::AppendPath(path, component);
+    return true;
+}
+
+bool removeLastPathComponent(std::string& path) {
+    path = withoutFinalSlash(path).parent_path();
+    return true;
+}
+
+bool getFilePathBaseName(const std::string& path, std::string& out) {
+    out = withoutFinalSlash(path).filename();
+    return true;
+}
+
+bool isFileName(const std::string& text) {
+    return text.find('/') == text.npos;
+}
+
+bool getFileExtension(const std::string& path, std::string& extension) {
+    const std::size_t dot = FileUtils::RenameExtension(path, "").size();
+    if (dot == path.size())
+        return false;
+    extension = path.substr(dot + 1);
+    return true;
+}
+
+bool addFileExtension(std::string& path, const std::string& extension) {
+    path += '.' + extension;
+    return true;
+}
+
+bool changeFileExtension(std::string& path, const std::string& extension) {
+    return removeFileExtension(path) && addFileExtension(path, extension);
+}
+
+bool removeFileExtension(std::string& path) {
+    path = FileUtils::RenameExtension(path, "");
+    return true;
+}
+
+bool appendTimeStampToFile(std::string& path) {
+    std::string now;
+    if (!getDatetime(now))
+        return false;
+    path.insert(FileUtils::RenameExtension(path, "").size(), ' ' + now);
+    return true;
+}
+
+bool fileExistsAtPath(const std::string& path) {
+    bool isDirectory = false;
+    return FileUtils::PathExists(path, isDirectory) && !isDirectory;
+}
+
+bool folderExitsAtPath(const std::string& path) {
+    bool isDirectory = false;
+    return FileUtils::PathExists(path, isDirectory) && isDirectory;
+}
+
+bool getFileSize(const std::string& path, long long& size) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        return false;
+    size = status.st_size;
+    return true;
+}
+
+bool createDirectoryPath(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return !error;
+}
+
+bool renamePathToPath(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool copyContentOfFileToFile(const std::string& source, const std::string& destination, bool skipCheck) {
+    if (!skipCheck && !FenwoUtils::prepareFileForWriting(destination, true))
+        return false;
+    // Opening the destination empties it, so it must not be the source.
+    std::ifstream input(source, std::ios::binary);
+    if (std::error_code absent; !input || fs::equivalent(source, destination, absent))
+        return false;
+
+    std::ofstream output(destination, std::ios::binary);
+    char block[4096];
+    while (input && output) {
+        input.read(block, sizeof block);
+        output.write(block, input.gcount());
+    }
+    output.close();
+    return input.eof() && !input.bad() && output.good();
+}
+
+}  // namespace fenwo

@@ -1,0 +1,173 @@
+// LogTargetDefault: opening the file, rotating it and clearing away its old copies.
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/system/FileDescriptor.h"
+#include "platform/system/Files.h"
+#include "utils/files/WriteGuard.h"
+#include "utils/logging/DatedCopies.h"
+#include "utils/logging/LogPaths.h"
+#include "utils/logging/LogTargetDefault.h"
+#include "utils/logging/LogText.h"
+
+namespace fenwo {
+namespace {
+
+constexpr int kLockProjectId = 11;
+constexpr mode_t kSharedFileMode = 0666;
+constexpr std::time_t kSecondsBetweenRotationChecks = 900;
+constexpr int kDaysOfCopies = 2;
+constexpr long long kMiB = 1024 * 1024;
+
+constexpr char kKeepMarkerName[] = "qem.trace";
+constexpr char kKeepMarkerText[] = "keeplogs";
+
+long long rotationSize(Log_Level level) {
+    if (level == kLogTrace)
+        return 50 * kMiB;
+    return level == kLogDebug ? 20 * kMiB : 10 * kMiB;
+}
+
+bool userKeepsAllCopies(std::string path) {
+    removeLastPathComponent(path);
+    appendPath(path, kKeepMarkerName);
+    const std::string content = platform::readFile(path, sizeof kKeepMarkerText).value_or("");
+    return content.substr(0, content.find('\0')) == kKeepMarkerText;
+}
+
+// The mode is set through the descriptor of the file just made, so that it can reach no other file.
+void createIfMissing(const std::string& path) {
+    const platform::FileDescriptor made(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kSharedFileMode));
+    if (made && fchmod(made.get(), kSharedFileMode) != 0) {
+        const std::string reason = std::generic_category().message(errno);
+        std::fprintf(stderr, "\n Error Set File permissions. errno = %s", reason.c_str());
+    }
+}
+
+}  // namespace
+
+bool LogTargetDefault::SetStreamPath(const char* name) {
+    std::string path;
+    if (!name || !getTempPath(path) || !appendPath(path, name))
+        return false;
+    logPath_ = path;
+    return true;
+}
+
+bool LogTargetDefault::SetStreamHandle(std::fstream& stream) {
+    if (!FenwoUtils::prepareFileForWriting(logPath_, true))
+        return false;
+    createIfMissing(logPath_);
+    stream.close();
+    stream.open(logPath_, std::ios::out | std::ios::app);
+    if (!stream.is_open())
+        return false;
+
+    // A target that moves to another file must share that file's lock with its other writers.
+    if (registered_ && &stream == &stream_ && lockedPath_ != logPath_)
+        createLock();
+    return true;
+}
+
+bool LogTargetDefault::onRegisterTarget() {
+    if (!enabled_ || (logPath_.empty() && !SetStreamPath(fileName_.c_str())) || !SetStreamHandle(stream_))
+        return false;
+    if (!registered_)
+        createLock();
+
+    lastRotationCheck_ = lastLineTime_ = std::time(nullptr);
+    if (lock_.wait()) {
+        const BinaryLock::Held held(&lock_);
+        SegmentLogFile(false);
+    }
+    registered_ = true;
+    return true;
+}
+
+bool LogTargetDefault::onUnregisterTarget() {
+    const std::lock_guard oneThread(writing_);
+    stream_.close();
+    lock_.finalize();
+    registered_ = false;
+    return true;
+}
+
+bool LogTargetDefault::SegmentLogFile(bool) {
+    long long size = 0;
+    if (!getFileSize(logPath_, size))
+        return false;
+    if (size < rotationSize(getLogLevel()))
+        return true;
+
+    // Copied and emptied, not renamed: other processes have this file open, and the lock is found through it.
+    headerPending_ = true;
+    stream_.close();
+    const std::string copy = nextDatedCopyPath(logPath_);
+    if (copyContentOfFileToFile(logPath_, copy, false))
+        cleanFile();
+    else
+        unlink(copy.c_str());  // Half a copy would push a whole one out of the clean-up.
+    const bool reopened = SetStreamHandle(stream_);
+
+    if (!userKeepsAllCopies(logPath_))
+        removeLogFilesExceptLastN(kDaysOfCopies);
+    return reopened;
+}
+
+bool LogTargetDefault::cleanFile() {
+    stream_.close();
+    if (!FenwoUtils::prepareFileForWriting(logPath_, true))
+        return false;
+    createIfMissing(logPath_);
+    return static_cast<bool>(
+        platform::FileDescriptor(open(logPath_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC)));
+}
+
+void LogTargetDefault::removeLogFilesExceptLastN(int days) {
+    if (days < 1)
+        return;
+    removeLogFilesBeforeNDays(days);
+
+    // The log itself is one of the `days` + 1 files that stay.
+    const std::size_t kept = days + (fileExistsAtPath(logPath_) ? 0UL : 1UL);
+    const std::vector<DatedCopy> copies = datedCopiesOf(logPath_);
+    for (std::size_t i = 0; i + kept < copies.size(); ++i)
+        unlink(copies[i].path.c_str());
+}
+
+void LogTargetDefault::removeLogFilesBeforeNDays(int days) {
+    std::string today;
+    std::string firstDay;
+    if (days < 1 || !getOffSetDate(today, 0) || !getOffSetDate(firstDay, 1 - days))
+        return;
+    for (const DatedCopy& copy : datedCopiesOf(logPath_)) {
+        if (copy.date < firstDay || copy.date > today)
+            unlink(copy.path.c_str());
+    }
+}
+
+bool LogTargetDefault::renameLogFile() {
+    std::string dated = logPath_;
+    if (!appendTimeStampToFile(dated) || platform::isNameTaken(dated) || !renamePathToPath(logPath_, dated))
+        return false;
+    renamedFilePath_ = dated;
+    return true;
+}
+
+void LogTargetDefault::rotateWhenDue() {
+    if (lastLineTime_ - lastRotationCheck_ >= kSecondsBetweenRotationChecks && SegmentLogFile(false))
+        lastRotationCheck_ = lastLineTime_;
+}
+
+// A failure shows later, as lines that are dropped.
+void LogTargetDefault::createLock() {
+    lock_.finalize();
+    lock_.create(logPath_, kLockProjectId);
+    lockedPath_ = logPath_;
+}
+
+}  // namespace fenwo
