@@ -99,6 +99,11 @@ bool OSUtils::IsOSVersionInRange(const OSVersion& version, const OSVersion& low,
     return low <= version && version <= high;
 }
 
+bool OSUtils::hasSystemThemes() {
+    OSVersion version;
+    return GetCurrentOSVersion(version) && version >= OSVersion{10, 14, 0};
+}
+
 bool OSUtils::GetCurrentOSBitness(OSBitness& out) {
     const std::optional<platform::Kernel> kernel = platform::runningKernel();
     if (kernel)

@@ -48,6 +48,9 @@ public:
     // Both ends are in the range.
     static bool IsOSVersionInRange(const OSVersion& version, const OSVersion& low, const OSVersion& high);
 
+    // Whether the system has a light and a dark theme that applications follow, as it has since 10.14.
+    static bool hasSystemThemes();
+
     static bool GetCurrentOSBitness(OSBitness& out);
     static bool GetOSKernelVersion(std::string& out);
     static bool GetCurrentOSArchitecture(OSArchitecture& out);

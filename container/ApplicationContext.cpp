@@ -1,0 +1,218 @@
+#include "container/ApplicationContext.h"
+
+#include <utility>
+
+#include "applet/AppletMessageManager.h"
+#include "applet/CmdCntrClient.h"
+#include "applet/PrefsManagerWrapper.h"
+#include "container/Applets.h"
+#include "container/ContainerBLManager.h"
+#include "container/MerixManager.h"
+#include "container/PreferenceManager.h"
+#include "container/signin/PavaManager.h"
+#include "platform/system/Bundle.h"
+#include "ui/AppMenuHandler.h"
+#include "ui/ModalBrowserManager.h"
+#include "ui/StatusBarManager.h"
+#include "ui/WindowController.h"
+#include "utils/files/FileUtils.h"
+#include "utils/locale/LocalizationUtils.h"
+#include "utils/logging/Log.h"
+#include "utils/logging/LogTargetDefault.h"
+#include "utils/os/OSUtils.h"
+#include "utils/xml/XMLParser2.h"
+#include "utils/xml/XMLText.h"
+
+using FenwoUtils::CommandLineParser;
+using FenwoUtils::OSUtils;
+
+namespace {
+
+constexpr ModuleLog kLog{"ApplicationContext"};
+
+// The page and the services behind it know this build by that name, on every machine.
+constexpr char kPlatformName[] = "macarm64";
+
+// Only finalize() ends the context. Were a static destructor to do it, that would be at process exit, when the host's
+// callbacks and application object may be gone.
+constinit union InstanceSlot {
+    constexpr InstanceSlot() : context() {}
+    ~InstanceSlot() {}
+    FenwoUtils::Guarded<std::shared_ptr<ApplicationContext>> context;
+} _instance;
+
+}  // namespace
+
+std::shared_ptr<ApplicationContext> ApplicationContext::StartInstance() {
+    if (auto running = RunningInstance(); running && !running->hasEnded())
+        return running;
+    auto context = create(true);
+    if (const auto displaced = _instance.context.exchange(context))
+        displaced->end();
+    return context;
+}
+
+std::shared_ptr<ApplicationContext> ApplicationContext::RunningInstance() {
+    return _instance.context.get();
+}
+
+std::shared_ptr<ApplicationContext> ApplicationContext::GetInstance() {
+    auto running = RunningInstance();
+    return running ? running : create(false);
+}
+
+bool ApplicationContext::InstanceExists() {
+    return RunningInstance() != nullptr;
+}
+
+void ApplicationContext::DestroyInstance() {
+    const auto context = RunningInstance();
+    if (!context)
+        return;
+    context->end();
+    _instance.context.with([&](auto& current) {
+        if (current == context)
+            current.reset();
+    });
+}
+
+std::shared_ptr<ApplicationContext> ApplicationContext::create(bool running) {
+    kLog.info("ApplicationContext::Constructor()");
+    std::shared_ptr<ApplicationContext> context(new ApplicationContext);
+    context->healthData.with([](FenwoUtils::HealthData& baseline) { baseline.calculate(); });
+
+    if (running) {
+        context->workers_.open(context);
+        if (!context->desktop_.open(context))
+            kLog.error("The host has no application object, so there will be no window, menu or status icon");
+    } else {
+        context->quitInProgress = true;
+        context->ended_ = true;
+    }
+
+    context->windowController_ = std::make_unique<WindowController>(*context);
+    context->resetCommandLine();
+    context->merixManager_ = std::make_unique<MerixManager>(*context);
+    context->statusBarManager_ = std::make_unique<StatusBarManager>(*context);
+    context->containerBLManager_ = std::make_unique<ContainerBLManager>();
+    context->pavaManager_ = std::make_unique<PavaManager>(*context);
+    context->modalBrowserManager_ = std::make_unique<ModalBrowserManager>(*context);
+    context->populateDictionaryMap();
+    return context;
+}
+
+void ApplicationContext::end() {
+    quitInProgress = true;
+    ended_ = true;
+    // Dialogs go first, since a worker may be waiting, through the host, for a thread that a dialog holds up.
+    // Windows go last, since a worker may just be handing one to the UI engine.
+    windowController_->cancelDialogs();
+    workers_.close(platform::Application::serveMainThreadUntil);
+    desktop_.close();
+}
+
+ApplicationContext::~ApplicationContext() {
+    kLog.info("ApplicationContext::Destructor()");
+}
+
+bool ApplicationContext::initialize() {
+    AppletMessageManager* manager = GetMessageManager();
+    const AppletIdentity self = manager->identity();
+    const CmdCntrClientInfo info{self.appletID, self.appletVersion, self.appletInstanceID};
+    cmdCntrClient_.set(std::make_shared<CmdCntrClient>(manager->getExternalGateway(), info));
+    setAppContextData();
+    return true;
+}
+
+void ApplicationContext::setAppContextData() {
+    AppContextData data;
+    data.appVersion = getHoviVersion();
+    OSUtils::GetCurrentOSVersionString(data.osVersion, false);
+    if (OSUtils::OSBitness bitness{}; OSUtils::GetCurrentOSBitness(bitness))
+        data.osBitness = std::to_string(static_cast<int>(bitness));
+    FenwoUtils::LocalizationUtils::GetOSLocale(data.osLocale);
+    OSUtils::GetOSKernelVersion(data.osKernelVersion);
+    data.platform = kPlatformName;
+    data.clientId = PreferenceManager::GetInstance()->getZeltClientID();
+    data.logLevel = fenwo::LogTargetDefault("Hovi_Logs").getLogLevel();
+    appContextData_.set(std::move(data));
+}
+
+std::optional<std::string> ApplicationContext::argument(const std::string& name) const {
+    std::string value;
+    if (!getCommandLine()->getValueForArgument(name, value))
+        return std::nullopt;
+    return value;
+}
+
+void ApplicationContext::setCommandLine(const std::string& startWorkflowXml) {
+    FenwoUtils::XMLParser2 document;
+    if (!document.initWithXMLString(startWorkflowXml))
+        return;
+    FenwoUtils::XMLNodeHandle arguments = nullptr;
+    if (document.nodeExistsXQuery("//startWorkflowData"))
+        arguments = document.getNodeForXQuery("//startWorkflowData/CommandLineArguments");
+    else
+        document.getRootNode(arguments);
+
+    auto commandLine = std::make_shared<CommandLineParser>();
+    for (const auto& [name, value] : document.getMapFromNode(arguments))
+        commandLine->setValueForArgument(name, value);
+    commandLine_.set(std::move(commandLine));
+}
+
+void ApplicationContext::resetCommandLine() {
+    commandLine_.set(std::make_shared<CommandLineParser>());
+}
+
+std::string ApplicationContext::getDictionaryString(const std::string& key) const {
+    const auto found = dictionaryMap_.find(key);
+    return found == dictionaryMap_.end() ? "" : found->second;
+}
+
+void ApplicationContext::getDictionaryJsonString(const std::string& locale, std::string& out) {
+    const platform::Bundle application = platform::Bundle::main();
+    std::string path = application.resource(locale, "json", "translations");
+    if (path.empty())
+        path = application.resource("en_US", "json", "translations");
+    if (path.empty())
+        kLog.error("Inside getDictionaryJsonString. Dictionary not found");
+    else
+        FenwoUtils::FileUtils::LoadContentOfFileAtPath(path, out);
+}
+
+void ApplicationContext::populateDictionaryMap() {
+    std::string locale;
+    FenwoUtils::LocalizationUtils::GetOSLocale(locale);
+    std::string json;
+    getDictionaryJsonString(locale, json);
+    if (!parseDictionary(json, dictionaryMap_))
+        kLog.error("Inside populateDictionaryMap. Invalid dictionary Json");
+}
+
+std::string ApplicationContext::getHoviVersion() {
+    MessageObject request("Core", "GetCurrentApplicationVersion", "");
+    request.targetID = "Core";
+    request.targetVersion = applets::kVersion;
+    return GetMessageManager()->sendMessage(request);
+}
+
+bool ApplicationContext::preRegisterJSApplet(const std::string& appletID, const std::string& instanceID) {
+    const std::string registration = FenwoUtils::xmlRecord("data", {
+                                                                       {"type", "Applet"},
+                                                                       {"id", appletID},
+                                                                       {"instanceID", instanceID},
+                                                                       {"version", applets::kVersion},
+                                                                       {"uiEngineAppletID", applets::kUIEngine},
+                                                                       {"uiEngineAppletVersion", applets::kVersion},
+                                                                       {"uiEngineAppletInstanceID", "UIXInstance"},
+                                                                   });
+    kLog.info("Inside preRegisterJSApplet: Registration XML: %s", registration);
+    GetMessageManager()->sendAsyncMessageToCore("RegisterApplet", registration);
+    return true;
+}
+
+std::string ApplicationContext::getHostNameWithPortFromURL(const std::string& url) {
+    kLog.info("ApplicationContext::getHostNameWithPortFromURL()");
+    return PrefsManagerWrapper::getHostNameWithPortFromURL(url);
+}

@@ -1,0 +1,193 @@
+// The sign-in view and the type3 view in the UI engine, the timer on a page's load, and the notices to the user.
+#include <chrono>
+#include <utility>
+
+#include "container/Applets.h"
+#include "container/ApplicationContext.h"
+#include "container/ContainerBLManager.h"
+#include "container/ContainerMessageManager.h"
+#include "container/UIEngine.h"
+#include "container/signin/PavaManager.h"
+#include "ui/WindowController.h"
+#include "utils/strings/StringUtils.h"
+
+using FenwoUtils::Worker;
+using FenwoUtils::xmlRecord;
+
+namespace {
+
+constexpr std::chrono::seconds kLoadTimeout{90};
+
+void tellPage(const std::string& message, const std::string& xmlData = "") {
+    ContainerMessageManager::GetInstance()->sendMessageToContainerJS(message, xmlData, kMainView);
+}
+
+}  // namespace
+
+void PavaManager::createSignInView(const std::string& url) {
+    kLog.info("CreateSignInView URL");
+    ContainerMessageManager::GetInstance()->sendMessageToJORV("deleteCookies", "", "",
+                                                              {.isAsync = true, .mainThread = false});
+    void* parent = window().parentViewPtr();
+    if (!parent)
+        return;
+
+    const std::string guid =
+        engine::createOrReloadView(signInViewGuid_.get(), {
+                                                              {"parentViewPtr", engine::pointerText(parent)},
+                                                              {"hostHTMLPath", url},
+                                                              {"isLocal", kFalse},
+                                                              {"callbackFnPtr", engine::pointerText(JorvCallback)},
+                                                          });
+    signInViewGuid_.set(guid);
+    kLog.info("SignIn View Created with guid : %s", guid);
+    endTimer();
+    startTimer();
+}
+
+void PavaManager::showSignInView(bool show) {
+    kLog.info("showSignInView: show: %d", show);
+    const std::string guid = signInViewGuid_.get();
+    const bool shown = show && !guid.empty();
+    isPavaViewShown_ = shown;
+    window().resizeView();
+    if (shown) {
+        tellPage("PavaShown");
+        engine::showView(guid);
+    } else {
+        engine::hideView(guid);
+    }
+    switchSignInView(window().getMainViewID(), shown);
+    kLog.info("showSignInView: isPavaViewShown: %d", shown);
+}
+
+// The view shown last lies on top.
+void PavaManager::switchSignInView(const std::string& mainViewGuid, bool show) {
+    const std::string guid = signInViewGuid_.get();
+    if (show && !guid.empty()) {
+        engine::showView(mainViewGuid);
+        engine::showView(guid);
+    } else {
+        engine::hideView(guid);
+        engine::showView(mainViewGuid);
+    }
+}
+
+void PavaManager::destroySignInView() {
+    kLog.info("destroySignInView");
+    const std::string guid = signInViewGuid_.exchange("");
+    if (guid.empty())
+        return;
+    tellPage("PavaHidden");
+    engine::destroyView(guid);
+    // A view that is gone has no load left to wait for.
+    if (loadTimer_)
+        endTimer();
+}
+
+void PavaManager::loadType3SignInScreen(const std::string& url) {
+    createType3SignInView(url, context_.getDictionaryString("app.authentication.window.title"));
+    showWaitingSpinner();
+}
+
+std::string PavaManager::createType3SignInView(const std::string& url, const std::string& title) {
+    kLog.info("createType3SignInView");
+    // The new window replaces an earlier one, whose view must go first.
+    if (!type3ViewGuid_.get().empty())
+        destroyType3SignInView();
+    window().createType3Window(title);
+    void* parent = window().type3ContentView();
+    if (!parent)
+        return "<error/>";
+
+    std::string guid;
+    StringUtils::GUIDString(guid);
+    MessageObject request = engine::createViewRequest({
+        {"guid", guid},
+        {"parentViewPtr", engine::pointerText(parent)},
+        {"callbackFnPtr", engine::pointerText(JorvCallback)},
+        {"hostHTMLPath", url},
+        {"isLocal", kFalse},
+    });
+    request.targetInstanceID = request.sourceInstanceID = "1";
+    if (ContainerMessageManager::GetInstance()->sendAsNativeApplet(std::move(request)) == engine::kFailure)
+        return engine::kFailure;
+    type3ViewGuid_.set(guid);
+    return kSuccess;
+}
+
+void PavaManager::showType3SignInView(bool show) {
+    kLog.info("showType3SignInView: show: %d", show);
+    if (show) {
+        engine::showView(type3ViewGuid_.get());
+        window().showType3SignInView();
+    } else {
+        engine::hideView(type3ViewGuid_.get());
+        window().hideType3SignInView();
+        destroyType3SignInView();
+    }
+}
+
+void PavaManager::destroyType3SignInView() {
+    const std::string guid = type3ViewGuid_.exchange("");
+    kLog.info("destroyType3SignInView browserGuid is %s", guid);
+    if (!guid.empty())
+        engine::destroyView(guid);
+}
+
+void PavaManager::startTimer() {
+    if (loadTimer_)
+        return;
+    loadTimer_ = context_.workers().start([this](Worker& timer) { _zeltLoadTimerThreadFn(timer); });
+    kLog.info("Zelt load timer start");
+}
+
+void PavaManager::endTimer() {
+    if (const auto timer = std::exchange(loadTimer_, nullptr))
+        timer->stop();
+    kLog.info("Zelt load timer end");
+}
+
+void PavaManager::_zeltLoadTimerThreadFn(Worker& timer) {
+    if (timer.wait(kLoadTimeout) != FenwoUtils::EventUtils::kTimedOut)
+        return;
+    takeTurn([this, expired = timer.shared_from_this()] {
+        // A page event may have had its turn first.
+        if (expired->stopped())
+            return;
+        kLog.info("Zelt load timeout. Showing no network screen");
+        changeErrorState(ZELT_NETWORK_ERROR_STATE);
+        showNoInternetScrim();
+    });
+}
+
+void PavaManager::sendWaitingSpinner() {
+    tellPage("ShowWaitingSpinner", "<isVisible>true</isVisible>");
+}
+
+void PavaManager::showWaitingSpinner() {
+    kLog.trace("ShowWaitingSpinner");
+    sendWaitingSpinner();
+    showSignInView(false);
+}
+
+void PavaManager::showNoInternetScrim() {
+    kLog.info("showNoInternetScrim");
+    showWaitingSpinner();
+    const std::string client = xmlRecord(
+        "ClientInfo",
+        {{"id", applets::kNative}, {"version", applets::kVersion}, {"onActionMessage", "ShowSignInWorkflow"}});
+    context_.getContainerBLManager()->sendMessageToContainerBL("ShowNoNetworkScrim", client, true);
+}
+
+void PavaManager::showProxyDialog() {
+    kLog.info("showProxyDialog");
+    tellPage("ShowProxyDialog", "ProxyDataBroadcast");
+    showSignInView(false);
+}
+
+void PavaManager::showZeltErrorDialog(bool modal) {
+    kLog.info("ShowZeltErrorDialog with show value: %d", modal);
+    tellPage("ShowZeltErrorDialog", xmlRecord("ErrorDialogData", {{"OnActionMessage", "ZeltErrorRetry"},
+                                                                  {"showModal", FenwoUtils::xmlBool(modal)}}));
+}

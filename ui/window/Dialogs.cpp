@@ -1,0 +1,84 @@
+// The open and save panels, and the authentication prompt.
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "container/ApplicationContext.h"
+#include "ui/WindowController.h"
+
+using platform::FilePanelKind;
+using Outcome = platform::CredentialsAnswer::Outcome;
+
+std::vector<std::string> WindowController::runFilePanel(platform::FilePanelSettings settings) {
+    const auto main = mainWindow_.get();
+    platform::Window* parent = main ? &main->window() : nullptr;
+    return dialogs_.run(std::make_shared<platform::FilePanel>(context_.desktop(), parent, std::move(settings)));
+}
+
+std::vector<std::string> WindowController::showFilePickerDialog(const std::string& directory, const std::string& title,
+                                                                const std::string& prompt,
+                                                                const std::vector<std::string>& fileTypes,
+                                                                bool multiSelect, bool onlyFolder) {
+    try {
+        if (onlyFolder)
+            return runFilePanel({FilePanelKind::OpenFolder, title, prompt, directory});
+        const FilePanelKind kind = multiSelect ? FilePanelKind::OpenFiles : FilePanelKind::OpenFile;
+        return runFilePanel({kind, title, prompt, directory, fileTypes});
+    } catch (const std::exception&) {
+        // The requester still gets its answer.
+        return {};
+    }
+}
+
+std::string WindowController::showSaveDialog(const std::string& directory, const std::string& title,
+                                             const std::string& prompt, const std::vector<std::string>& fileTypes) {
+    try {
+        const auto paths = runFilePanel({FilePanelKind::Save, title, prompt, directory, fileTypes});
+        return paths.empty() ? "" : paths.front();
+    } catch (const std::exception& exception) {
+        kLog.error("showSaveDialog: exception in showing save dialog: %s", exception.what());
+        return "";
+    }
+}
+
+void WindowController::closeNativeDialog() {
+    kLog.info("Inside WindowController::closeNativeDialog()");
+    dialogs_.cancelTopPanel();
+    adjustTrafficLights();
+}
+
+bool WindowController::ShowAuthenticationPrompt(const std::string& title, const std::string& url, std::string& user,
+                                                std::string& password) {
+    kLog.info("WindowController::ShowAuthenticationPrompt()");
+    const auto text = [this](const std::string& key) {
+        return context_.getDictionaryString("app.authentication." + key);
+    };
+    platform::CredentialsPromptTexts texts{
+        .message = title.empty() ? text("title") : title,
+        .explanation = text("description"),
+        .userCaption = text("username"),
+        .passwordCaption = text("password"),
+        .confirmButton = text("primary.button"),
+        .cancelButton = text("secondary.button"),
+    };
+    constexpr std::string_view kPlaceholder = "{URL}";
+    if (const std::size_t at = texts.explanation.find(kPlaceholder); at != std::string::npos)
+        texts.explanation.replace(at, kPlaceholder.size(), ApplicationContext::getHostNameWithPortFromURL(url));
+
+    auto answer = dialogs_.run(std::make_shared<platform::CredentialsPrompt>(context_.desktop(), std::move(texts)));
+    if (answer.outcome == Outcome::Cancelled)
+        kLog.info("Cancel button clicked on Authentication dialog, skipping credentails");
+    if (answer.outcome != Outcome::Confirmed)
+        return false;
+
+    kLog.info("User clicked OK on native authentication dialog box");
+    user = std::move(answer.user);
+    password = std::move(answer.password);
+    return true;
+}
+
+bool WindowController::RemoveAuthenticationPrompt() {
+    kLog.info("WindowController::RemoveAuthenticationPrompt()");
+    dialogs_.cancelLatestPrompt();
+    return true;
+}

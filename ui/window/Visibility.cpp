@@ -1,0 +1,83 @@
+// Showing, hiding and minimising the main window, and keeping the page informed of it.
+#include "container/ApplicationContext.h"
+#include "container/ContainerMessageManager.h"
+#include "container/signin/PavaManager.h"
+#include "ui/WindowController.h"
+#include "utils/xml/XMLText.h"
+
+bool WindowController::updateWindowVisibilityOnLaunch() {
+    const WindowMode mode = windowMode_.exchange(WindowMode::None);
+    if (mode == WindowMode::Normal || mode == WindowMode::Maximized)
+        showMainApplicationWindow(mode == WindowMode::Maximized);
+    kLog.info("updateWindowVisibilityOnLaunch: %d", static_cast<int>(mode));
+    return true;
+}
+
+void WindowController::showMainApplicationWindow(bool maximize, const WindowDimension* dims) {
+    kLog.info("Inside WindowController::showMainApplicationWindow");
+    if (pageLoad_.with([](PageLoad& load) { return load.showWindowPending = !load.hostLoaded; })) {
+        adjustTrafficLights();
+        return;
+    }
+
+    if (dims)
+        perform([&](MainWindow& main) { main.setWindowDimensions(*dims); });
+    if (appHidden_.exchange(false))
+        perform(&MainWindow::bringToForegound);
+    onVisibilityChange(true, "");
+    perform(&MainWindow::activateIgnoringAppsAndBringToFront);
+    if (maximize)
+        perform(&MainWindow::maximizeWindow);
+}
+
+void WindowController::hideMainApplicationWindow() {
+    if (!hideUnlessSigningIn())
+        return;
+    const bool wasHidden = appHidden_.exchange(true);
+    performLater([this](MainWindow&) {
+        // A caller on the main thread may have shown it again in the meantime.
+        if (appHidden_)
+            context_.desktop().hide();
+    });
+    if (!wasHidden)
+        context_.desktop().setForeground(false);
+    onVisibilityChange(false, "hidden");
+}
+
+void WindowController::hideMainApplicationUIWindow() {
+    if (!hideUnlessSigningIn())
+        return;
+    appHidden_ = true;
+    onVisibilityChange(false, "hidden");
+}
+
+bool WindowController::hideUnlessSigningIn() {
+    if (PavaManager* signIn = context_.getPavaManager(); signIn->isType3WindowVisible()) {
+        signIn->handleType3WindowClose();
+        return false;
+    }
+    perform(&MainWindow::hideWindow);
+    return true;
+}
+
+void WindowController::minimizeMainApplicationWindow() {
+    if (context_.getPavaManager()->isType3WindowVisible()) {
+        if (const auto window = type3Window_.get())
+            window->minimize();
+        return;
+    }
+    perform([](MainWindow& main) { main.window().minimize(); });
+    onVisibilityChange(false, "minimized");
+}
+
+void WindowController::setWindowFirstResponder() {
+    perform(&MainWindow::setFirstResponder);
+}
+
+void WindowController::onVisibilityChange(bool visible, const std::string& reason) {
+    if (isVisible_.exchange(visible) == visible && reason.empty())
+        return;
+    const std::string data =
+        FenwoUtils::xmlRecord("data", {{"isVisible", FenwoUtils::xmlBool(visible)}, {"reason", reason}});
+    ContainerMessageManager::GetInstance()->sendMessageToContainerJS("HoviVisibilityChange", data, kMainView);
+}
