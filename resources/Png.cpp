@@ -1,5 +1,6 @@
 #include "resources/Png.h"
 
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -34,7 +35,7 @@ std::string rowsOf(const Canvas& canvas) {
         for (int x = 0; x < canvas.width(); ++x) {
             const Colour& pixel = canvas.pixel(x, y);
             for (const double part : {pixel.red, pixel.green, pixel.blue, pixel.opacity})
-                rows += char(int(part * 255 + 0.5));
+                rows += static_cast<char>(std::lround(part * 255));
         }
     }
     return rows;

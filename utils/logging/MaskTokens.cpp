@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "utils/strings/StringUtils.h"
+
 namespace fenwo {
 namespace {
 
@@ -25,9 +27,8 @@ std::size_t equalsSignLength(std::string_view text) {
 }
 
 bool isSecretName(std::string_view name) {
-    const auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
-    return std::ranges::any_of(
-        kSecretWords, [&](std::string_view word) { return !std::ranges::search(name, word, sameLetter).empty(); });
+    const std::string lowered = StringUtils::ToLower(name);
+    return std::ranges::any_of(kSecretWords, [&](std::string_view word) { return lowered.find(word) != word.npos; });
 }
 
 }  // namespace

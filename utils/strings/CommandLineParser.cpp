@@ -12,7 +12,8 @@ constexpr FrameworkLog kLog{"CommandLineParser"};
 }  // namespace
 
 CommandLineParser& CommandLineParser::operator=(const CommandLineParser& other) {
-    arguments = other.arguments;
+    if (this != &other)
+        arguments = other.arguments;
     return *this;
 }
 

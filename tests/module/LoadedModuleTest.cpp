@@ -1,0 +1,90 @@
+// The staged bundle, as a host meets it: through dlopen.
+#include <filesystem>
+
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <malloc.h>
+
+#include <QProcess>
+
+#include "tests/support/ModuleRig.h"
+
+using namespace support;
+
+namespace {
+
+struct Usage {
+    long threads = count("/proc/self/task");
+    long descriptors = count("/proc/self/fd");
+    // 0 under a sanitizer, whose own leak check then stands in.
+    std::size_t heapBytes = mallinfo2().uordblks;
+
+    static long count(const char* folder) { return std::distance(std::filesystem::directory_iterator(folder), {}); }
+};
+
+class LoadedModuleTest : public testing::Test {
+protected:
+    void loadStartUpAndUnload() {
+        void* library = dlopen(HOVI_MODULE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        const auto start = reinterpret_cast<decltype(&initialize)>(dlsym(library, "initialize"));
+        const auto process = reinterpret_cast<decltype(&processMessage)>(dlsym(library, "processMessage"));
+        const auto end = reinterpret_cast<decltype(&finalize)>(dlsym(library, "finalize"));
+        const auto send = [&](const char* name, const std::string& xmlData = "") {
+            return deliver(process, MessageObject::toApplet("HoviContainer_Native", name, xmlData));
+        };
+
+        ASSERT_TRUE(start(kAppletCommandLine, host.callbacks()));
+        for (const char* name : {"StartCreateWindowWorkflow", "StartWorkflow", "HostLoadComplete", "JSLoadComplete"})
+            EXPECT_EQ(send(name, startWorkflowData({{"tab", "Home"}})), "true") << name;
+        send("CreateAppMenu",
+             "<menu><menuList><menu><title>File</title><menuList><menu><id>kCut</id>"
+             "<shortcut>cmd+x</shortcut></menu></menuList></menu></menuList></menu>");
+        send("ChangeTheme", "<data><theme>darkest</theme><fgState>true</fgState></data>");
+        EXPECT_EQ(send("GetProcessCommandline", "<commandLine>tab</commandLine>"), "Home");
+        EXPECT_TRUE(eventually([] { return findWidget("cefContainerView")->isVisible(); }));
+        EXPECT_TRUE(end("HoviContainer_Native"));
+
+        dlclose(library);
+        ASSERT_EQ(dlopen(HOVI_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "it is still loaded";
+        // Anything that the module had left in the event loop would now run code that is gone.
+        ModuleRig::settle();
+        host.take();
+        host.log.clear();
+    }
+
+    Sandbox sandbox;
+    OffscreenDesktop desktop{sandbox};
+    RecordingHost host;
+};
+
+TEST(ExportsTest, AreTheBoundaryAndNothingElse) {
+    QProcess symbols;
+    symbols.start("nm", {"--dynamic", "--defined-only", "--demangle", "--format=just-symbols", HOVI_MODULE});
+    ASSERT_TRUE(symbols.waitForFinished());
+    QStringList names = QString(symbols.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    names.sort();
+    EXPECT_EQ(names.join(' ').toStdString(),
+              "GetMessageManager() finalize initialize kLogMessageFnPtr kModuleName processMessage");
+}
+
+TEST_F(LoadedModuleTest, TwoHundredRoundsLeaveNothingBehind) {
+    // Qt and the C library fill caches of their own at first.
+    constexpr int kWarmUp = 20;
+    constexpr int kRounds = 200;
+    constexpr std::size_t kHeapNoise = 64 << 10;
+
+    for (int round = 0; round < kWarmUp && !HasFailure(); ++round)
+        loadStartUpAndUnload();
+    const Usage before;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round)
+        loadStartUpAndUnload();
+
+    // The kernel lists a thread for a moment after it has been joined.
+    EXPECT_TRUE(eventually([&] { return Usage().threads <= before.threads; }));
+    const Usage after;
+    EXPECT_EQ(after.descriptors, before.descriptors);
+    EXPECT_LT(after.heapBytes, before.heapBytes + kHeapNoise) << before.heapBytes << " bytes before";
+}
+
+}  // namespace
