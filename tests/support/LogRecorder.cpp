@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "utils/threads/Guarded.h"
 
@@ -11,6 +12,15 @@ namespace support {
 namespace {
 
 FenwoUtils::Guarded<std::vector<LogLine>> recorded;
+FenwoUtils::Guarded<std::map<std::string, std::function<void()>>> actions;
+
+std::function<void()> takeActionFor(const std::string& text) {
+    return actions.with([&](auto& waiting) {
+        const auto due =
+            std::ranges::find_if(waiting, [&](const auto& row) { return text.find(row.first) != text.npos; });
+        return due == waiting.end() ? nullptr : std::move(waiting.extract(due).mapped());
+    });
+}
 
 void record(int level, const char* module, const char* component, const char*, const char*, const char* format, ...) {
     char* text = nullptr;
@@ -21,6 +31,8 @@ void record(int level, const char* module, const char* component, const char*, c
     if (length < 0)
         std::abort();
     recorded.with([&](auto& lines) { lines.push_back({level, module, component, text}); });
+    if (const auto action = takeActionFor(text))
+        action();
     std::free(text);
 }
 
@@ -39,6 +51,7 @@ LogRecorder::LogRecorder() {
 LogRecorder::~LogRecorder() {
     FenwoUtils::SetLogger(nullptr, nullptr);
     ModuleLog::install(nullptr);
+    actions.set({});
 }
 
 LogMessageFn LogRecorder::callback() {
@@ -70,6 +83,10 @@ bool LogRecorder::mentions(const std::string& fragment) const {
 
 void LogRecorder::clear() {
     recorded.set({});
+}
+
+void LogRecorder::whenLogged(const std::string& fragment, std::function<void()> action) {
+    actions.with([&](auto& waiting) { waiting[fragment] = std::move(action); });
 }
 
 }  // namespace support

@@ -1,6 +1,7 @@
 // Records what the framework and the module log, for as long as it lives. There is one at a time.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // Whether `fragment` stands in any line.
     bool mentions(const std::string& fragment) const;
     void clear();
+
+    // Runs `action` inside the next log call that mentions `fragment`: a way to act at an exact point of the module.
+    void whenLogged(const std::string& fragment, std::function<void()> action);
 };
 
 }  // namespace support

@@ -24,11 +24,19 @@ void TestClock::advance(Duration duration) {
     state_.with([&](State& state) { state.now += duration; });
 }
 
-int TestClock::waitsOf(Duration length) const {
-    return state_.with([&](const State& state) {
-        return static_cast<int>(std::ranges::count_if(
-            state.waits, [&](const Wait& wait) { return wait.length == length && wait.end > state.now; }));
+std::multiset<TestClock::Duration> TestClock::waits() const {
+    return state_.with([](const State& state) {
+        std::multiset<Duration> lengths;
+        for (const Wait& wait : state.waits) {
+            if (wait.end > state.now)
+                lengths.insert(wait.length);
+        }
+        return lengths;
     });
+}
+
+int TestClock::waitsOf(Duration length) const {
+    return static_cast<int>(waits().count(length));
 }
 
 bool TestClock::elapse(Duration length) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <list>
+#include <set>
 
 #include "platform/system/Clock.h"
 #include "utils/threads/Guarded.h"
@@ -16,6 +17,8 @@ public:
 
     void advance(Duration duration);
 
+    // The length of each wait and sleep that some thread is now in.
+    std::multiset<Duration> waits() const;
     // How many threads are now in a wait or sleep that was begun with this length.
     int waitsOf(Duration length) const;
 
