@@ -225,7 +225,9 @@ void MerixManager::_periodicPingThreadFn(Worker& worker) {
         } else if (++pingMissCount <= kPingMissThreshold) {
             sendPing();
         } else if (!recovering_.exchange(true)) {
-            recoverFromMissedPings(worker);
+            // An answer, or a relaunch by the watch, may have come since the count.
+            if (pingMissCount > kPingMissThreshold)
+                recoverFromMissedPings(worker);
             recovering_ = false;
         }
     }
