@@ -38,14 +38,18 @@ std::string maskTokens(std::string_view text) {
     while (!text.empty()) {
         const std::size_t nameLength = std::ranges::find_if_not(text, isNameCharacter) - text.begin();
         const std::size_t signLength = equalsSignLength(text.substr(nameLength));
-        const bool isSecret = signLength > 0 && isSecretName(text.substr(0, nameLength));
+        const std::string_view name = text.substr(0, nameLength);
+        const bool isElement = masked.ends_with('<') && text.substr(nameLength).starts_with('>');
+        const bool isSecret = (signLength > 0 || isElement) && isSecretName(name);
 
         const std::string_view kept = text.substr(0, nameLength + std::max<std::size_t>(signLength, 1));
         masked += kept;
         text.remove_prefix(kept.size());
         if (isSecret) {
             masked += "****";
-            text.remove_prefix(std::min(text.find_first_of("&#<\" \t\r\n"), text.size()));
+            const std::size_t end =
+                isElement ? text.find("</" + std::string(name)) : text.find_first_of("&#<\" \t\r\n");
+            text.remove_prefix(std::min(end, text.size()));
         }
     }
     return masked;

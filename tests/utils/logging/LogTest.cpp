@@ -42,6 +42,8 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         {"<u>https://a/?id_token=1&amp;b=2</u><v>c</v>", "<u>https://a/?id_token=****&amp;b=2</u><v>c</v>"},
         {"https://a/?to=b%3Fcode%3Dabc&x=2", "https://a/?to=b%3Fcode%3D****&x=2"},
         {"https://a/?to=b%253Fcode%253dabc", "https://a/?to=b%253Fcode%253d****"},
+        {"<r><AccessToken><![CDATA[a b]]></AccessToken><id>1</id>", "<r><AccessToken>****</AccessToken><id>1</id>"},
+        {"<code>cut off", "<code>****"},
         {"https://a/token?a=code&100%", "https://a/token?a=code&100%"},
         {"", ""},
     };
