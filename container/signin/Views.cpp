@@ -92,9 +92,12 @@ void PavaManager::loadType3SignInScreen(const std::string& url) {
 
 std::string PavaManager::createType3SignInView(const std::string& url, const std::string& title) {
     kLog.info("createType3SignInView");
-    // The new window replaces an earlier one, whose view must go first.
-    if (!type3ViewGuid_.get().empty())
+    // The new window replaces an earlier one, whose view must go first. It stays hidden until its page has loaded,
+    // which may be never, so the user gets the main window meanwhile.
+    if (!type3ViewGuid_.get().empty()) {
+        window().showMainApplicationWindow();
         destroyType3SignInView();
+    }
     window().createType3Window(title);
     void* parent = window().type3ContentView();
     if (!parent)

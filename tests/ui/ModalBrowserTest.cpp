@@ -1,0 +1,171 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/ViewRequest.h"
+
+namespace {
+
+using support::ViewRequest;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kUrl = "<url>https://shop.example/?a=1&amp;b=2</url>";
+
+std::string toEngine(const std::string& messageAndFlags) {
+    return "Applet/JORV_UIX/1.0 " + messageAndFlags + R"( <?xml version="1.0"?><xmldata><guid>view-1</guid></xmldata>)";
+}
+
+class ModalBrowser : public support::ModuleTest {
+protected:
+    void SetUp() override { startUp(); }
+
+    static std::string load(const std::string& values) { return send("LoadModalBrowserView", "<r>" + values + "</r>"); }
+
+    ViewCallbackFn open(const std::string& options = "") {
+        EXPECT_EQ(load(kUrl + options), "true");
+        const ViewRequest request(host);
+        host.take();
+        return request.callback();
+    }
+
+    std::vector<std::string> told() { return support::describe(host.take()); }
+
+    std::string toPage(const std::string& message, const std::string& data) const {
+        return "Applet/HoviContainer_JS/1.0#" + mainViewGuid + " " + message + " [async]" +
+               (data.empty() ? "" : " " + data);
+    }
+
+    void expectNoView() {
+        host.take();
+        for (const char* request : {"ShowModalBrowserView", "HideModalBrowserView", "DestroyModalBrowserView"})
+            EXPECT_EQ(send(request), "false") << request;
+        EXPECT_THAT(told(), IsEmpty());
+    }
+};
+
+TEST_F(ModalBrowser, IsCreatedShownHiddenAndDestroyed) {
+    expectNoView();
+    EXPECT_EQ(load(kUrl + "<style><margin>25</margin></style>"), "true");
+    const ViewRequest request(host);
+    EXPECT_EQ(request.parent(), support::findWidget("cefContainerView"));
+    EXPECT_EQ(request.message.sourceID + "/" + request.message.sourceVersion, "HoviContainer_Native/1.0");
+    EXPECT_THAT(told(), ElementsAre(R"(Applet/JORV_UIX/1.0 CreateView <?xml version="1.0"?><xmldata><parentViewPtr>)" +
+                                    request.field("parentViewPtr") +
+                                    "</parentViewPtr><hostHTMLPath>https://shop.example/?a=1&amp;b=2</hostHTMLPath>"
+                                    "<isLocal>false</isLocal><height>670</height><topY>25</topY><width>1230</width>"
+                                    "<leftX>25</leftX><callbackFnPtr>" +
+                                    request.field("callbackFnPtr") + "</callbackFnPtr></xmldata>"));
+
+    EXPECT_EQ(send("ShowModalBrowserView"), "true");
+    EXPECT_THAT(told(), ElementsAre(toEngine("ShowView [async main]")));
+    EXPECT_EQ(send("HideModalBrowserView"), "true");
+    EXPECT_THAT(told(), ElementsAre(toEngine("HideView [main]")));
+
+    load(kUrl);
+    EXPECT_THAT(told(), ElementsAre(testing::HasSubstr("<xmldata><guid>view-1</guid><parentViewPtr>")));
+
+    EXPECT_EQ(send("DestroyModalBrowserView"), "true");
+    EXPECT_THAT(told(), ElementsAre(toEngine("HideView [main]"), toEngine("DestroyView [main]")));
+    expectNoView();
+}
+
+TEST_F(ModalBrowser, TheMarginIsFortyUnlessTheStyleGivesOne) {
+    for (const char* style : {"", "<margin>25</margin>", "<style><margin/></style>",
+                              "<style><margin>0</margin></style>", "<style><margin>wide</margin></style>"}) {
+        load(kUrl + style);
+        const ViewRequest request(host);
+        EXPECT_THAT((std::vector{request.field("leftX"), request.field("topY"), request.field("width"),
+                                 request.field("height")}),
+                    ElementsAre("40", "40", "1200", "640"))
+            << style;
+    }
+}
+
+TEST_F(ModalBrowser, ARequestWithoutAUrlSendsAndChangesNothing) {
+    const ViewCallbackFn callback = open("<baseMarkerUrl>app://</baseMarkerUrl>");
+    const std::string options = "<baseMarkerUrl/><showOnLoadComplete>true</showOnLoadComplete>";
+    for (const std::string& values : {options, options + "<url/>", options + kUrl + "<"})
+        EXPECT_EQ(load(values), "false") << values;
+
+    callback("OnBeforeBrowse", "https://shop.example/");
+    callback("OnLoadEnd", "x");
+    EXPECT_THAT(told(), ElementsAre(toPage("ModalBrowserLoadComplete", "x")));
+}
+
+TEST_F(ModalBrowser, LoadingFailsWhenTheEngineMakesNoView) {
+    for (const char* reply : {"Failure", ""}) {
+        SCOPED_TRACE(reply);
+        host.reply("CreateView", reply);
+        EXPECT_EQ(load(kUrl), "false");
+        expectNoView();
+    }
+}
+
+TEST_F(ModalBrowser, PageEventsGoOnToThePage) {
+    const ViewCallbackFn callback = open("<baseMarkerUrl>app://done</baseMarkerUrl>");
+    const struct {
+        const char* event;
+        const char* data;
+        const char* message = nullptr;
+        int result = 0;
+    } cases[] = {
+        {"OnLoadEnd", "https://shop.example/?a&b", "ModalBrowserLoadComplete"},
+        {"OnBeforeBrowse", "app://done?order=1", "ModalBrowserMarkerUrl", 1},
+        {"OnBeforeBrowse", "https://shop.example/?next=app://done"},
+        {"OnBeforeBrowse", "app://"},
+        {"OnBeforeBrowse", nullptr},
+        {"CEF_ERROR", "<error><errorCode>", "ModalBrowserError"},
+        {"OnRenderProcessTerminated", nullptr, "ModalBrowserRenderProcessTerminated"},
+        {"onloadend", "app://done"},
+        {nullptr, nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        std::vector<std::string> expected;
+        if (row.message)
+            expected.push_back(toPage(row.message, row.data ? row.data : ""));
+        EXPECT_EQ(callback(row.event, row.data), row.result);
+        EXPECT_EQ(told(), expected);
+    }
+}
+
+TEST_F(ModalBrowser, EachLoadDecidesWhetherTheViewShowsItself) {
+    open("<showOnLoadComplete>true</showOnLoadComplete>")("OnLoadEnd", "x");
+    EXPECT_THAT(told(), ElementsAre(toPage("ModalBrowserLoadComplete", "x"), toEngine("ShowView [async main]")));
+
+    for (const char* options : {"", "<showOnLoadComplete>TRUE</showOnLoadComplete>"}) {
+        open(options)("OnLoadEnd", "x");
+        EXPECT_THAT(told(), ElementsAre(toPage("ModalBrowserLoadComplete", "x"))) << options;
+    }
+}
+
+TEST_F(ModalBrowser, TheMarkerLastsUntilALoadGivesAnotherAndAnEmptyOneMatchesEveryUrl) {
+    const std::pair<const char*, int> loads[] = {
+        {"", 1},
+        {"<baseMarkerUrl>app://</baseMarkerUrl>", 0},
+        {"", 0},
+        {"<baseMarkerUrl/>", 1},
+    };
+    for (const auto& [options, isTaken] : loads) {
+        EXPECT_EQ(open(options)("OnBeforeBrowse", "https://shop.example/"), isTaken) << options;
+        send("DestroyModalBrowserView");
+    }
+}
+
+TEST_F(ModalBrowser, ALateCallbackDoesNothing) {
+    const ViewCallbackFn callback = open("<showOnLoadComplete>true</showOnLoadComplete>");
+    finalizeModule();
+    host.take();
+    for (const char* event : {"OnLoadEnd", "OnBeforeBrowse", "CEF_ERROR"})
+        EXPECT_EQ(callback(event, "x"), 0);
+    EXPECT_THAT(told(), IsEmpty());
+}
+
+using ModalBrowserWithoutAWindow = support::ModuleTest;
+
+TEST_F(ModalBrowserWithoutAWindow, CannotBeLoaded) {
+    initializeModule();
+    EXPECT_EQ(send("LoadModalBrowserView", kUrl), "false");
+    EXPECT_THAT(host.sent("CreateView"), IsEmpty());
+}
+
+}  // namespace

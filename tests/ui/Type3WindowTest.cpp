@@ -1,0 +1,176 @@
+// The sign-in that runs in a window of its own.
+#include <QPointer>
+
+#include "container/signin/PavaManager.h"
+#include "tests/container/signin/SignInTest.h"
+#include "tests/support/ViewRequest.h"
+
+namespace signin {
+namespace {
+
+using support::eventually;
+using support::ViewRequest;
+using testing::IsEmpty;
+
+Lines type3Dismissed() {
+    return toEngine("HideView", "GUID") + toEngine("DestroyView", "GUID");
+}
+
+using Type3Window = SignInTest;
+
+TEST_F(Type3Window, TakesTheMainWindowsPlaceUntilTheOutcome) {
+    reachLoginPage();
+    pageLoads(kType3Page);
+    const ViewRequest request(host);
+    EXPECT_EQ(told(), createType3View(kCompanyPage) + waiting("view-1"));
+    EXPECT_EQ(request.message.sourceInstanceID, "1");
+    EXPECT_EQ(request.callback(), callback);
+    ASSERT_EQ(request.parent()->window(), type3Window());
+    EXPECT_EQ(type3Window()->windowTitle(), "Sign in to Hovi");
+    EXPECT_EQ(type3Window()->geometry(), QRect(80, 90, 1280, 720));
+    EXPECT_EQ(type3Window()->minimumSize(), QSize(1024, 640));
+    EXPECT_FALSE(type3Window()->isVisible());
+    EXPECT_TRUE(timersComeTo(0));
+
+    pageLoads(kCompanyPage);
+    EXPECT_EQ(support::valueIn(host.sent("ShowView").at(0).xmlData, "//guid"), request.field("guid"));
+    EXPECT_EQ(told(), toEngine("ShowView", "GUID"));
+    EXPECT_TRUE(type3Window()->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
+
+    pageLoads(kService + "?code=abc");
+    EXPECT_EQ(told(), type3Dismissed() + waiting("view-1") + event("QUENTA_SIGN_IN_COMPLETE Delegated_Sign_In=False") +
+                          responded("view-1", "<DeviceToken>abc</DeviceToken>"));
+    EXPECT_EQ(type3Window(), nullptr);
+    EXPECT_TRUE(mainWindow()->isVisible());
+}
+
+TEST_F(Type3Window, LoadsWhateverFollowsTheRedirectParameter) {
+    const std::string longPath(200'000, 'x');
+    const std::pair<std::string, std::string> cases[] = {
+        {"type3?redirect_uri=a%3Fb&c=d", "a?b&c=d"},
+        {"type3/any-14-chars/a", "a"},
+        {"type3?redirect_uri=a%zz%2", "a%zz%2"},
+        {"type3?redirect_uri=" + longPath, longPath},
+        {"type3?redirect", ""},
+        {"type3", ""},
+    };
+    start();
+    for (const auto& [page, url] : cases) {
+        host.take();
+        pageLoads(kService + page);
+        EXPECT_EQ(ViewRequest(host).field("hostHTMLPath"), url);
+    }
+}
+
+TEST_F(Type3Window, ClosingOrHidingItStartsAgainInTheMainWindow) {
+    const std::function<void()> ways[] = {
+        [] { EXPECT_FALSE(type3Window()->close()) << "it never closes by itself"; },
+        [] { send("HideUI"); },
+        [] { send("HideApplicationUIWindow"); },
+    };
+    for (const auto& way : ways) {
+        reachType3Page();
+        way();
+        ASSERT_TRUE(eventually([] { return !type3Window(); }));
+        EXPECT_EQ(told(), type3Dismissed() + waiting("view-1") + reloaded("view-1"));
+        settle();
+        EXPECT_TRUE(mainWindow()->isVisible());
+    }
+    EXPECT_FALSE(PavaManager::GetInstance()->handleType3WindowClose());
+    EXPECT_THAT(told(), IsEmpty());
+}
+
+TEST_F(Type3Window, ReportsItsMenuItemsWhenMinimisedAndIsTheWindowThatComesBack) {
+    const auto itemsBecome = [&](const std::string& enabled) {
+        ASSERT_TRUE(eventually([&] { return !host.sent("OnUpdateAppMenu").empty(); }));
+        const auto item = [&](const std::string& id) {
+            return "<menuItems><id>" + id + "</id><isEnabled>" + enabled + "</isEnabled></menuItems>";
+        };
+        EXPECT_EQ(host.sent("OnUpdateAppMenu")[0].xmlData,
+                  kDeclaration + "<data>" + item("kMinimize") + item("kZoom") + "</data>");
+        host.take();
+    };
+    reachType3Page();
+    type3Window()->showMinimized();
+    itemsBecome("false");
+
+    send("ShowContainerWindow");
+    itemsBecome("true");
+    EXPECT_FALSE(type3Window()->isMinimized());
+    EXPECT_FALSE(mainWindow()->isVisible());
+}
+
+TEST_F(Type3Window, ASecondOneLeavesNothingOfTheFirst) {
+    reachLoginPage();
+    pageLoads(kType3Page);
+    const std::string firstView = ViewRequest(host).field("guid");
+    pageLoads(kCompanyPage);
+    const QPointer<QWidget> firstWindow = type3Window();
+    host.take();
+
+    pageLoads(kType3Page);
+    EXPECT_TRUE(firstWindow.isNull());
+    EXPECT_EQ(support::valueIn(host.sent("DestroyView").at(0).xmlData, "//guid"), firstView);
+    EXPECT_EQ(ViewRequest(host).parent()->window(), type3Window());
+    EXPECT_EQ(told(), toEngine("DestroyView", "GUID") + createType3View(kCompanyPage) + waiting("view-1"));
+    EXPECT_TRUE(mainWindow()->isVisible()) << "the new page may never load";
+
+    pageLoads(kCompanyPage);
+    EXPECT_TRUE(type3Window()->isVisible());
+    EXPECT_FALSE(mainWindow()->isVisible());
+}
+
+TEST_F(Type3Window, OnlyAReplyOfFailureMeansThatThereIsNoView) {
+    start();
+    for (const std::string reply : {"Failure", ""}) {
+        host.reply("CreateView", reply);
+        pageLoads(kType3Page);
+        host.take();
+        PavaManager::GetInstance()->showType3SignInScreen();
+        EXPECT_EQ(told(), toEngine("ShowView", reply.empty() ? "GUID" : ""));
+    }
+}
+
+TEST_F(Type3Window, ALoadErrorFallsBackToTheEmbeddedPageWithoutCountingARetry) {
+    reachLoginPage();
+    for (int round = 0; round < 6; ++round) {
+        pageLoads(kType3Page);
+        if (round % 2 == 1)
+            pageLoads(kCompanyPage);
+        host.take();
+        pageFails("ERR_AUTH_PROXY_REQUIRED");
+        EXPECT_EQ(told(), reloaded("view-1")) << round;
+    }
+    EXPECT_EQ(host.log.count(40, "PavaManager", "Type3 login page load error"), 3);
+    EXPECT_EQ(host.log.count(40, "PavaManager", "Type3 login page wait error"), 3);
+    pageFails();
+    EXPECT_EQ(told(), reloaded("view-1"));
+    pageLoads(kLoginPage);
+    EXPECT_TRUE(type3Window()->isVisible());
+}
+
+TEST_F(Type3Window, GivesWayToASignInInTheBrowser) {
+    reachType3Page();
+    start(kDelegated);
+    host.take();
+    pageLoads(kLoginPage);
+    EXPECT_EQ(told(), type3Dismissed() + shown("view-1") + event("QUENTA_SIGN_IN_LOADED Delegated_Sign_In=True"));
+    EXPECT_EQ(type3Window(), nullptr);
+}
+
+class Type3WindowSize : public SignInTest {
+    void SetUp() override {
+        desktop.emplace(sandbox, QSize(1100, 700));
+        SignInTest::SetUp();
+    }
+};
+
+TEST_F(Type3WindowSize, IsAtMostTheScreens) {
+    start();
+    pageLoads(kType3Page);
+    EXPECT_EQ(type3Window()->geometry(), QRect(0, 0, 1100, 700));
+}
+
+}  // namespace
+}  // namespace signin
