@@ -12,8 +12,9 @@ using StormTest = ModuleTest;
 TEST_F(StormTest, TheSampleScriptsSendEveryMessageAndEachIsServed) {
     std::set<std::string> names;
     for (const std::string& script : sampleScripts()) {
-        initializeModule();
+        startUp();
         playScripts(*this, {script});
+        EXPECT_FALSE(host.log.mentions("message is not defined")) << script;
         finalizeModule();
         std::istringstream lines(script);
         for (std::string line; std::getline(lines, line);)
@@ -22,7 +23,6 @@ TEST_F(StormTest, TheSampleScriptsSendEveryMessageAndEachIsServed) {
     std::erase_if(names, [](const std::string& name) { return name == "wait" || name.find(':') != name.npos; });
 
     EXPECT_EQ(names.size(), 83U);
-    EXPECT_FALSE(host.log.mentions("message is not defined"));
 }
 
 // Most of what this test shows, it shows under ThreadSanitizer.

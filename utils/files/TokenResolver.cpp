@@ -64,7 +64,9 @@ std::string TokenResolver::ResolveToken(const std::string& text) {
         const std::size_t start = result.rfind(open_, end);
         std::size_t resumeAt = end + 1;
         if (start == result.npos) {
+            // Straight to the first opener, or a run of stray closers would take quadratic time.
             passesLeft = kMaxPasses;
+            resumeAt = result.find(open_, end);
         } else if (std::string value; GetTokenValue(result.substr(start + 1, end - start - 1), value)) {
             result.replace(start, end - start + 1, value);
             if (--replacementsLeft == 0)

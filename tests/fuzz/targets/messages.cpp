@@ -2,5 +2,5 @@
 #include "tests/fuzz/ModuleTarget.h"
 
 void fuzz(const std::string& input) {
-    playToNewModule(input);
+    playToModule(input);
 }

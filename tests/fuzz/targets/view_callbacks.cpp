@@ -5,12 +5,11 @@
 
 void fuzz(const std::string& input) {
     std::string script =
-        "StartCreateWindowWorkflow\nStartWorkflow\nHostLoadComplete\n"
         "ShowSignInWorkflow <ZeltViewXml><ZeltUrl>https://id.example/login</ZeltUrl></ZeltViewXml>\n"
         "LoadModalBrowserView <data><url>https://tour.example/</url><showOnLoadComplete>true</showOnLoadComplete>"
         "<baseMarkerUrl>https://tour.example/done</baseMarkerUrl></data>\n";
     std::istringstream lines(input);
     for (std::string line; std::getline(lines, line);)
         script.append("signIn:").append(line).append("\nmodal:").append(line).append("\n");
-    playToNewModule(script);
+    playToModule(script);
 }
