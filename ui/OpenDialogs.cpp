@@ -13,9 +13,14 @@ auto OpenDialogs::runListed(const std::shared_ptr<Kind>& dialog) {
     });
     if (refused)
         dialog->cancel();
-    auto result = dialog->run();
-    state_.with([&](State& state) { std::erase(state.running, Dialog(dialog)); });
-    return result;
+    try {
+        auto result = dialog->run();
+        unlist(dialog);
+        return result;
+    } catch (...) {
+        unlist(dialog);
+        throw;
+    }
 }
 
 std::vector<std::string> OpenDialogs::run(const std::shared_ptr<FilePanel>& panel) {
@@ -46,9 +51,15 @@ void OpenDialogs::cancelAll() {
         state.refusing = true;
         return state.running;
     });
-    std::for_each(running.rbegin(), running.rend(), cancel);
+    std::for_each(running.rbegin(), running.rend(), [this](const Dialog& dialog) { cancel(dialog); });
+}
+
+void OpenDialogs::unlist(const Dialog& dialog) {
+    state_.with([&](State& state) { std::erase(state.running, dialog); });
 }
 
 void OpenDialogs::cancel(const Dialog& dialog) {
+    // Its caller may take a while to return, and the next request is meant for the dialog below.
+    unlist(dialog);
     std::visit([](const auto& kind) { kind->cancel(); }, dialog);
 }

@@ -30,7 +30,8 @@ private:
 
     template <class Kind>
     auto runListed(const std::shared_ptr<Kind>& dialog);
-    static void cancel(const Dialog& dialog);
+    void unlist(const Dialog& dialog);
+    void cancel(const Dialog& dialog);
 
     FenwoUtils::Guarded<State> state_;
 };
