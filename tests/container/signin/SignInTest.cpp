@@ -18,7 +18,7 @@ std::string replaced(const std::string& text, const std::string& pattern, const 
 // Window events and the supervision of the desktop service send these at times of their own.
 bool isUnrelated(const MessageObject& message) {
     return message.message == "HoviVisibilityChange" || message.message == "OnUpdateAppMenu" ||
-           message.targetType == "ProcessExe" ||
+           message.message == "quenta.app.PingRequest" || message.message == "OnParvoCorruption" ||
            valueIn(message.xmlData, "//eventParam[@name='event.workflow']") == "Debug";
 }
 
