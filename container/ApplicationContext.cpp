@@ -170,7 +170,7 @@ std::string ApplicationContext::getDictionaryString(const std::string& key) cons
     return found == dictionaryMap_.end() ? "" : found->second;
 }
 
-void ApplicationContext::getDictionaryJsonString(const std::string& locale, std::string& out) {
+bool ApplicationContext::getDictionaryJsonString(const std::string& locale, std::string& out) {
     const platform::Bundle application = platform::Bundle::main();
     std::string path = application.resource(locale, "json", "translations");
     if (path.empty())
@@ -179,14 +179,14 @@ void ApplicationContext::getDictionaryJsonString(const std::string& locale, std:
         kLog.error("Inside getDictionaryJsonString. Dictionary not found");
     else
         FenwoUtils::FileUtils::LoadContentOfFileAtPath(path, out);
+    return !path.empty();
 }
 
 void ApplicationContext::populateDictionaryMap() {
     std::string locale;
     FenwoUtils::LocalizationUtils::GetOSLocale(locale);
     std::string json;
-    getDictionaryJsonString(locale, json);
-    if (!parseDictionary(json, dictionaryMap_))
+    if (getDictionaryJsonString(locale, json) && !parseDictionary(json, dictionaryMap_))
         kLog.error("Inside populateDictionaryMap. Invalid dictionary Json");
 }
 

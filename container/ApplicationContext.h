@@ -91,7 +91,8 @@ public:
 
     // "" for a key that the dictionary does not have.
     std::string getDictionaryString(const std::string& key) const;
-    static void getDictionaryJsonString(const std::string& locale, std::string& out);
+    // False when there is a file neither for the locale nor for English.
+    static bool getDictionaryJsonString(const std::string& locale, std::string& out);
 
     static std::string getHoviVersion();
     static bool preRegisterJSApplet(const std::string& appletID, const std::string& instanceID);

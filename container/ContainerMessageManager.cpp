@@ -114,6 +114,9 @@ ContainerMessageManager* ContainerMessageManager::GetInstance() {
 bool ContainerMessageManager::initialize(const char* commandLineXml, InitializationStructure* init) {
     if (!AppletMessageManager::initialize(commandLineXml, init))
         return false;
+    // A message that came after finalize() may have loaded or set preferences.
+    if (!ApplicationContext::InstanceExists())
+        PreferenceManager::DestroyInstance();
 
     for (const auto& row : kHandlers) {
         std::visit(
@@ -134,7 +137,7 @@ bool ContainerMessageManager::initialize(const char* commandLineXml, Initializat
 bool ContainerMessageManager::finalize(const char*) {
     PreferenceManager::GetInstance()->savePreferences();
     ApplicationContext::DestroyInstance();
-    // So that the next initialize() starts as the first did.
+    // So that nothing is asked of the preferences applet, or saved, any more.
     PreferenceManager::DestroyInstance();
     return true;
 }

@@ -109,14 +109,14 @@ bool PreferenceManager::getWindowSizeAndModePref(int& width, int& height, Window
 bool PreferenceManager::setWindowSizePref(int width, int height) {
     if (width < 1 || height < 1)
         return false;
-    store(kWindowSize, std::to_string(width) + ":" + std::to_string(height));
+    choose(kWindowSize, std::to_string(width) + ":" + std::to_string(height));
     return true;
 }
 
 bool PreferenceManager::setWindowModePref(WindowMode mode) {
     if (mode != WindowMode::Normal && mode != WindowMode::Maximized)
         return false;
-    store(kWindowMode, mode == WindowMode::Maximized ? kMaximized : kNormal);
+    choose(kWindowMode, mode == WindowMode::Maximized ? kMaximized : kNormal);
     return true;
 }
 
@@ -190,10 +190,16 @@ bool PreferenceManager::readKeepHoviRunningOnClosePrefs() {
 }
 
 std::optional<std::string> PreferenceManager::stored(const std::string& key) const {
-    return preferences_.with([&](const Values& values) {
+    const auto find = [&](const Values& values) {
         const auto found = values.find(key);
         return found == values.end() ? std::nullopt : std::optional(found->second);
-    });
+    };
+    const auto chosen = chosen_.with(find);
+    return chosen ? chosen : preferences_.with(find);
+}
+
+void PreferenceManager::choose(const std::string& key, const std::string& value) {
+    chosen_.with([&](Values& values) { values[key] = value; });
 }
 
 void PreferenceManager::store(const std::string& key, const std::string& value) {

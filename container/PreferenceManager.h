@@ -52,6 +52,7 @@ public:
 
 private:
     std::optional<std::string> stored(const std::string& key) const;
+    void choose(const std::string& key, const std::string& value);
     void store(const std::string& key, const std::string& value);
     // Replaces the stored value by the applet's.
     void fetch(const std::string& key, const std::string& defaultValue);
@@ -59,4 +60,6 @@ private:
     FenwoUtils::Guarded<std::shared_ptr<PrefsManagerWrapper>> prefsWrapper_;
     FenwoUtils::Guarded<std::shared_ptr<PrefsManagerWrapper>> encryptedPrefsWrapper_;
     FenwoUtils::Guarded<Values> preferences_;
+    // The size and mode set in this run. The window opens before the applet is asked, whose older values must not win.
+    FenwoUtils::Guarded<Values> chosen_;
 };

@@ -27,7 +27,8 @@ Rect centred(Size size, Rect area) {
 }  // namespace
 
 Rect placeOnScreen(const WindowDimension& dims, Rect screen) {
-    const Size size{std::min(dims.width, screen.size.width), std::min(dims.height, screen.size.height)};
+    const Size size{std::min(std::max(dims.width, kMinimumWindowSize.width), screen.size.width),
+                    std::min(std::max(dims.height, kMinimumWindowSize.height), screen.size.height)};
     return dims.hasPosition ? Rect{{dims.x, dims.y}, size} : centred(size, screen);
 }
 

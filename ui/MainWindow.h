@@ -20,7 +20,7 @@ struct WindowDimension {
     bool hasPosition = false;
 };
 
-// No larger than the screen, and in its middle unless `dims` has a position.
+// Between the minimum size and the screen's, and in its middle unless `dims` has a position.
 platform::Rect placeOnScreen(const WindowDimension& dims, platform::Rect screen);
 
 class MainWindow {

@@ -67,6 +67,8 @@ public:
     void setWindowFirstResponder();
     // Tells the page, unless it knows already and there is no reason to give.
     void onVisibilityChange(bool visible, const std::string& reason);
+    // On the main thread.
+    void onFocusChange(bool focused);
     bool isVisible() const { return isVisible_; }
 
     // Quitting: window/Quit.cpp
@@ -126,8 +128,10 @@ private:
     std::string createMainView(const std::string& existingGuid, const std::string& reason);
     void showMainView();
 
-    // False when the sign-in window was on show, and has been closed instead.
-    bool hideUnlessSigningIn();
+    // While the sign-in window is on show, a request to hide closes that instead.
+    bool closeType3WindowIfShown();
+    // Returns whether the application counted as shown until now.
+    bool withdrawMainWindow();
     void quitMainApplicationWindow();
 
     std::vector<std::string> runFilePanel(platform::FilePanelSettings settings);
@@ -138,6 +142,8 @@ private:
     std::atomic<WindowMode> windowMode_ = WindowMode::None;
     std::atomic<bool> appHidden_ = true;
     std::atomic<bool> isVisible_ = false;
+    // Hides that the main thread's queue has not yet caught up with. Only that thread uses it.
+    int hidesInQueue_ = 0;
 
     FenwoUtils::Guarded<PageLoad> pageLoad_;
     std::atomic<bool> jsLoaded_ = false;

@@ -50,8 +50,8 @@ platform::WindowEvents WindowDelegate::events(ApplicationContext& context) {
                 controller.onVisibilityChange(true, "");
                 reportItems(context, kMainWindowItems, true);
             },
-        .activated = [&] { controller.onVisibilityChange(true, ""); },
-        .deactivated = [&] { controller.onVisibilityChange(false, ""); },
+        .activated = [&] { controller.onFocusChange(true); },
+        .deactivated = [&] { controller.onFocusChange(false); },
     };
 }
 

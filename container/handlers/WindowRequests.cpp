@@ -62,7 +62,8 @@ AppletMessageOutput ContainerMessageManager::QuitUI(const std::string&) {
 
 AppletMessageOutput ContainerMessageManager::handleUIQuit(const std::string& xmlData) {
     kLog.trace("handleUIQuit");
-    if (ApplicationContext::GetInstance()->quitInProgress) {
+    const auto context = ApplicationContext::GetInstance();
+    if (context->quitInProgress) {
         kLog.trace("handleUIQuit : UIQuit already in progress");
         return kTrue;
     }
@@ -70,9 +71,10 @@ AppletMessageOutput ContainerMessageManager::handleUIQuit(const std::string& xml
         kLog.trace("handleUIQuit : UIQuit for OS Shutting Down event");
         return QuitUI("<data/>");
     }
-    // As with the menu's quit item, the page decides.
+    // As with the menu's quit item, the page decides. It may have done so by the time the send returns.
     sendMessageToContainerJS("OnHandleMenuItemClick", "<id>kQuitLumivo</id>", kMainView);
-    window()->showMainApplicationWindow();
+    if (!context->quitInProgress)
+        context->getWindowController()->showMainApplicationWindow();
     return kFalse;
 }
 

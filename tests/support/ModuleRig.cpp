@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <QAbstractEventDispatcher>
+#include <QTimer>
 
 #include "applet/HoviContainer.h"
 #include "utils/files/FileUtils.h"
@@ -108,6 +109,14 @@ void ModuleRig::settle() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int quiet = 0; dispatcher && quiet < kQuietRounds;)
         quiet = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+}
+
+bool ModuleRig::hasTerminated() {
+    settle();
+    // Once the application has been told to exit, a loop does not even start.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    return loop.exec() != 0;
 }
 
 void ModuleRig::writeFallbackPreferences(const std::string& domain, const Texts& values) const {

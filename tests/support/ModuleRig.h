@@ -50,6 +50,8 @@ public:
     void startUp(const Texts& arguments = {});
     // Lets the main thread finish all that is queued for it.
     static void settle();
+    // Whether the module has ended the host's event loop.
+    static bool hasTerminated();
 
     // What the module reads before it has a client for the preferences applet.
     void writeFallbackPreferences(const std::string& domain, const Texts& values) const;

@@ -42,6 +42,8 @@ const char* RecordingHost::receive(const MessageStruct* record, FreeReplyFn* fre
     EXPECT_EQ(record->version, 4);
     const MessageObject message(*record);
     host->sent_.with([&](auto& sent) { sent.push_back(message); });
+    if (const auto action = host->onEverySend_.get())
+        action();
 
     const Responder responder = host->responders_.with([&](auto& responders) { return responders[message.message]; });
     if (!responder)

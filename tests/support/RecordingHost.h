@@ -28,6 +28,8 @@ public:
     void reply(const std::string& name, const std::string& text);
     // `responder` runs inside the module's send, on the sending thread, and may call back in.
     void respond(const std::string& name, Responder responder);
+    // Likewise inside every send, before the reply is made.
+    void onEverySend(std::function<void()> action) { onEverySend_.set(std::move(action)); }
 
     std::vector<MessageObject> sent() const { return sent_.get(); }
     std::vector<MessageObject> sent(const std::string& name) const;
@@ -42,6 +44,7 @@ private:
 
     InitializationStructure callbacks_{};
     FenwoUtils::Guarded<std::map<std::string, Responder>> responders_;
+    FenwoUtils::Guarded<std::function<void()>> onEverySend_;
     FenwoUtils::Guarded<std::vector<MessageObject>> sent_;
     std::atomic<int> unreleasedReplies_ = 0;
 };

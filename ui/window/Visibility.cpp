@@ -31,33 +31,42 @@ void WindowController::showMainApplicationWindow(bool maximize, const WindowDime
 }
 
 void WindowController::hideMainApplicationWindow() {
-    if (!hideUnlessSigningIn())
+    if (closeType3WindowIfShown())
         return;
-    const bool wasHidden = appHidden_.exchange(true);
+    const bool wasShown = withdrawMainWindow();
     performLater([this](MainWindow&) {
         // A caller on the main thread may have shown it again in the meantime.
         if (appHidden_)
             context_.desktop().hide();
     });
-    if (!wasHidden)
+    if (wasShown)
         context_.desktop().setForeground(false);
     onVisibilityChange(false, "hidden");
 }
 
 void WindowController::hideMainApplicationUIWindow() {
-    if (!hideUnlessSigningIn())
+    if (closeType3WindowIfShown())
         return;
-    appHidden_ = true;
+    withdrawMainWindow();
     onVisibilityChange(false, "hidden");
 }
 
-bool WindowController::hideUnlessSigningIn() {
-    if (PavaManager* signIn = context_.getPavaManager(); signIn->isType3WindowVisible()) {
-        signIn->handleType3WindowClose();
+bool WindowController::closeType3WindowIfShown() {
+    PavaManager* signIn = context_.getPavaManager();
+    if (!signIn->isType3WindowVisible())
         return false;
-    }
-    perform(&MainWindow::hideWindow);
+    signIn->handleType3WindowClose();
     return true;
+}
+
+bool WindowController::withdrawMainWindow() {
+    const bool wasShown = !appHidden_.exchange(true);
+    perform([this](MainWindow& main) {
+        main.hideWindow();
+        ++hidesInQueue_;
+        context_.desktop().post([this] { --hidesInQueue_; });
+    });
+    return wasShown;
 }
 
 void WindowController::minimizeMainApplicationWindow() {
@@ -72,6 +81,12 @@ void WindowController::minimizeMainApplicationWindow() {
 
 void WindowController::setWindowFirstResponder() {
     perform(&MainWindow::setFirstResponder);
+}
+
+// The window's events come through the queue, so one may be older than the latest hide, which has told the page itself.
+void WindowController::onFocusChange(bool focused) {
+    if (!appHidden_ && hidesInQueue_ == 0)
+        onVisibilityChange(focused, "");
 }
 
 void WindowController::onVisibilityChange(bool visible, const std::string& reason) {
