@@ -58,9 +58,13 @@ protected:
             throw std::runtime_error("Never happened: " + step);
     }
 
-    // Until the module's threads have come to rest in exactly these waits.
-    void awaitWaits(const Waits& waits) {
-        require(eventually([&] { return clock.waits() == waits; }), "the waits " + testing::PrintToString(waits));
+    // Each holds the context for as long as it runs, beside the module's own hold and this one.
+    static long workers() { return ApplicationContext::RunningInstance().use_count() - 2; }
+
+    // Until the module's threads have come to rest in exactly these waits, or at a gate.
+    void awaitWaits(const Waits& waits, int atGates = 0) {
+        require(eventually([&] { return workers() == std::ssize(waits) + atGates && clock.waits() == waits; }),
+                "the waits " + testing::PrintToString(waits));
     }
 
     std::vector<int> services() const {
@@ -88,6 +92,7 @@ protected:
     }
     void acknowledge() {
         awaitServices(1);
+        awaitWaits({15s, 45s});
         EXPECT_EQ(send("any.tirra.app.Launched"), "Success");
         awaitWaits({15s});
         traffic();
@@ -413,7 +418,6 @@ TEST_F(ServiceTest, AWatchThatIsReplacedDoesNothingMore) {
     awaitWaits({15s, 45s});
     send("StartWorkflow", startWorkflowData());
     awaitServices(1);
-    require(eventually([&] { return logged(30, "LoadTimeLogs: Inside _waitForAckThreadFn") > 0; }), "the new watch");
     awaitWaits({15s, 45s});
 
     cycles(2);
@@ -454,7 +458,7 @@ TEST_F(ServiceTest, TheWatchLeavesARelaunchToThePingLoopThatIsAtIt) {
     awaitServices(1);
     crash();
     ASSERT_TRUE(clock.elapse(45s));
-    awaitWaits({1s});
+    awaitWaits({1s}, 1);
     gate.open();
     awaitWaits({15s, 45s});
     awaitServices(1);
@@ -537,13 +541,11 @@ TEST_P(ServiceEndTest, FinalizeCutsEveryWaitShort) {
 }
 
 TEST_P(ServiceEndTest, OnceQuittingHasBegunNothingIsKilledLaunchedOrPinged) {
-    // Each worker holds the context for as long as it runs, which tells when both have ended by themselves.
-    const std::weak_ptr context = ApplicationContext::RunningInstance();
     send("QuitUI");
     send("SUUpdateCanceled");
     EXPECT_TRUE(eventually([&] {
         clock.advance(1min);
-        return context.use_count() == 1;
+        return workers() == 0;
     }));
     expectNothingWasDone();
 }
