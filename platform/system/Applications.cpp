@@ -80,7 +80,7 @@ std::optional<Command> commandOf(const std::string& path, const std::vector<std:
 // A script has no architecture of its own, and so suits any.
 bool runsAs(const std::string& program, Architecture architecture) {
     const std::vector<Architecture> builtFor = architecturesOf(program);
-    return canRun(architecture) && (builtFor.empty() || std::count(builtFor.begin(), builtFor.end(), architecture) > 0);
+    return canRun(architecture) && (builtFor.empty() || std::ranges::count(builtFor, architecture) > 0);
 }
 
 }  // namespace

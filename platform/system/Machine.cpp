@@ -44,7 +44,7 @@ constexpr std::pair<Architecture, const char*> kTranslators[] = {
 
 template <class Test>
 Architecture architectureWhere(const Test& test) {
-    const auto found = std::find_if(std::begin(kProcessors), std::end(kProcessors), test);
+    const Processor* found = std::ranges::find_if(kProcessors, test);
     return found == std::end(kProcessors) ? Architecture::kOther : found->architecture;
 }
 
@@ -73,7 +73,7 @@ std::string productVersion() {
 bool canRun(Architecture architecture) {
     const std::optional<Kernel> kernel = runningKernel();
     return (kernel && kernel->architecture == architecture) ||
-           std::any_of(std::begin(kTranslators), std::end(kTranslators), [&](const auto& translator) {
+           std::ranges::any_of(kTranslators, [&](const auto& translator) {
                return translator.first == architecture && isTranslatorEnabled(translator.second);
            });
 }

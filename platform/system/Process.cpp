@@ -92,13 +92,15 @@ public:
 
 private:
     [[noreturn]] void becomeProgram() const {
+        // Before leaveParent(): the C library changes the ids of every thread it knows, and after _Fork it would wait
+        // for ever for one that a fork handler had just started.
+        if (command_.identity && !assume(*command_.identity))
+            fail(Step::kSwitchUser);
         if (mode_ == Child::Mode::kDetached)
             leaveParent();
         report({.pid = getpid()});
         if (!redirectOutput())
             fail(Step::kCreate);
-        if (command_.identity && !assume(*command_.identity))
-            fail(Step::kSwitchUser);
         closePrivateDescriptorsOnExec();
         resetSignals();
         execv(argv_[0], argv_.data());

@@ -41,7 +41,7 @@ std::vector<pid_t> allPids() {
         if (const pid_t pid = std::atoi(entry.filename().c_str()); pid > 0)
             pids.push_back(pid);
     }
-    std::sort(pids.begin(), pids.end());
+    std::ranges::sort(pids);
     return pids;
 }
 

@@ -1,6 +1,5 @@
 // FileUtils: the numbered folders, and making folders.
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -44,18 +43,8 @@ Lookup consoleUserHome() {
 }
 
 Lookup userLogs() {
-    Lookup folder = home();
-    if (!folder)
-        return std::nullopt;
-    for (const char* name : {"/Library", "/Logs"}) {
-        // A private folder that stayed root's would lock the user out of their own Library.
-        if (mkdir(folder->append(name).c_str(), S_IRWXU) == 0)
-            setFolderAccess(*folder, S_IRWXU, consoleOwner());
-        else if (errno != EEXIST)
-            return std::nullopt;
-    }
-    std::error_code error;
-    return fs::is_directory(*folder, error) ? folder : std::nullopt;
+    const Lookup folder = home();
+    return folder ? ensureLogsFolder(*folder) : std::nullopt;
 }
 
 Lookup systemTemp() {

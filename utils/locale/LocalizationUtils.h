@@ -8,6 +8,8 @@ namespace FenwoUtils {
 
 class LocalizationUtils {
 public:
+    LocalizationUtils() = delete;
+
     // The locale for the first preferred language that the product serves. With none, `locale` keeps what it holds, or
     // becomes "en_US" when that is nothing. Always true.
     static bool GetOSLocale(std::string& locale);

@@ -9,6 +9,7 @@
 
 #include "platform/system/Users.h"
 #include "utils/files/FileUtils.h"
+#include "utils/files/FolderAccess.h"
 #include "utils/files/SwitchToLoginUser.h"
 #include "utils/files/WriteGuard.h"
 #include "utils/logging/LogText.h"
@@ -20,15 +21,11 @@ namespace {
 
 using FenwoUtils::FileUtils;
 
-bool makeLogsFolderIn(std::string folder, std::string& out) {
-    // Private folders made by root would lock the user out of their own Library.
-    const FenwoUtils::SwitchToLoginUser asConsoleUser;
-    for (const char* name : {"Library", "Logs"}) {
-        if (!appendPath(folder, name) || (mkdir(folder.c_str(), S_IRWXU) != 0 && !folderExitsAtPath(folder)))
-            return false;
-    }
-    out = folder;
-    return true;
+bool makeLogsFolderIn(const std::string& home, std::string& out) {
+    const std::optional<std::string> folder = FenwoUtils::ensureLogsFolder(home);
+    if (folder)
+        out = *folder;
+    return folder.has_value();
 }
 
 // "a/b/" names the same item as "a/b".

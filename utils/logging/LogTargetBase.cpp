@@ -39,7 +39,8 @@ bool getProductLogFolder(std::string& out) {
     out = familyFolder + "/Parvo";
     if (folderExitsAtPath(out))
         return true;
-    if (!createDirectoryPath(out))
+    // Through a link, root would open a folder to all wherever the user points it.
+    if (FileUtils::CheckFileType(out, true, false) != FileUtils::kOrdinary || !createDirectoryPath(out))
         return false;
     if (const auto owner = FenwoUtils::consoleOwner()) {
         FenwoUtils::setFolderAccess(out, 0777, owner);
@@ -52,6 +53,12 @@ bool getProductLogFolder(std::string& out) {
 
 LogTargetBase::LogTargetBase(const char* identifier) {
     setIdentifier(identifier);
+    setDefaultValues();
+}
+
+void LogTargetBase::setDefaultValues() {
+    separator_ = " | ";
+    fileName_ = "Fenwo.log";
     setLogLevel(kLogInfo);
 }
 

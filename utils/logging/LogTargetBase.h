@@ -63,18 +63,21 @@ public:
     int getRefCount() const { return refCount_; }
 
     // Null or "" stands for the present name, and for the product's log folder. A failure disables the target.
+    // A registered target moves to the new file, and no other thread may use it meanwhile.
     bool setLogFile(const char* name, const char* folder);
 
 protected:
     std::string identifier_;
-    std::string separator_ = " | ";
-    std::string fileName_ = "Fenwo.log";
+    std::string separator_;
+    std::string fileName_;
     std::string logPath_;
     std::fstream stream_;
     bool enabled_ = true;
     bool registered_ = false;
 
 private:
+    void setDefaultValues();
+
     std::atomic<Log_Level> logLevel_ = kLogInfo;
     std::atomic<int> refCount_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "utils/logging/BinaryLock.h"
 #include "utils/logging/LogTargetBase.h"
@@ -38,7 +39,10 @@ public:
     std::string getCurrentThreadID() const;
     static std::string getLogLevelString(Log_Level level);
     // Puts "****" in place of the text of every element that holds a user's name or password.
-    static void hideDataOfXMLTag(const char* message, std::string& out);
+    void hideDataOfXMLTag(const char* message, std::string& out) const;
+    // The same for one element, whose open tag stands at `start` and whose close tag at `end`.
+    static void hideDataOfXMLTagHelper(std::string& text, std::size_t start, std::size_t end,
+                                       std::size_t openTagLength);
 
     // The file
 
@@ -61,6 +65,9 @@ public:
     const std::string& getRenamedFilePath() const { return renamedFilePath_; }
 
 private:
+    void initializeXMLTagNameList();
+    void initializeHeader();
+    std::string formatMessage(const char* format, std::va_list* arguments) const;
     void rotateWhenDue();
     void createLock();
 
@@ -75,6 +82,7 @@ private:
     std::string renamedFilePath_;
     std::time_t lastRotationCheck_ = 0;
     std::time_t lastLineTime_ = 0;
+    std::vector<std::string> hiddenXmlTags_;
 };
 
 }  // namespace fenwo

@@ -27,11 +27,6 @@ constexpr std::pair<Log_Level, const char*> kLevelNames[] = {
     {kLogError, "ERROR"}, {kLogFatal, "FATAL"}, {kLogNone, "NONE"},
 };
 
-constexpr const char* kHiddenXmlTags[] = {
-    "proxyusername",  "proxy-user",    "proxyuser", "user",      "username",
-    "proxy-password", "proxypassword", "password",  "proxypass",
-};
-
 // Each of the first two parts of a signed web token is a JSON object in Base64, and so starts with "eyJ".
 bool holdsWebToken(std::string_view message) {
     return message.find(".eyJ", message.find("eyJ")) != message.npos;
@@ -49,27 +44,13 @@ std::string withElementsHidden(const std::string& text, const std::string& name)
         const std::size_t close = lowered.find(closeTag, open);
         if (close == lowered.npos)
             return hidden.append(text, done);
-        const std::size_t content = open + openTag.size();
-        hidden.append(text, done, content - done).append(close > content ? "****" : "");
+        // Piece by piece, so that many elements do not move the rest of the text again and again.
+        std::string piece = text.substr(done, close - done);
+        if (close > open + openTag.size())
+            LogTargetDefault::hideDataOfXMLTagHelper(piece, open - done, piece.size(), openTag.size());
+        hidden += piece;
         done = close;
     }
-}
-
-std::string formatMessage(const char* format, std::va_list* arguments) {
-    if (!format || !arguments)
-        return format ? format : "";
-
-    const std::size_t length = std::max(getLogMessage(nullptr, 0, format, arguments), 0);
-    std::string message(length + 2, '\0');
-    getLogMessage(message.data(), message.size(), format, arguments);
-    message.resize(length);
-    if (length <= kLongestMessage)
-        return message;
-
-    // Hidden first, because the cut could take away the close tag by which a secret is known.
-    std::string hidden;
-    LogTargetDefault::hideDataOfXMLTag(message.c_str(), hidden);
-    return hidden.substr(0, kLongestMessage);
 }
 
 bool systemHasThreadIds() {
@@ -78,27 +59,6 @@ bool systemHasThreadIds() {
     int patch = 0;
     utilGetCurrentOSVersion(major, minor, patch);
     return major >= 11 || minor >= 6;
-}
-
-stLogHeader describeInstallation() {
-    stLogHeader header;
-    header.startLine = header.endLine = std::string(kHeaderRuleLength, '*');
-
-    std::string application;
-    std::string productVersion;
-    if (FileUtils::GetDirectoryPath(FileUtils::PATH_TYPE_PARVO, application) &&
-        FileUtils::AppendPath(application, "Parvo/Lumivo.app") && FileUtils::PathExists(application) &&
-        FileUtils::getApplicationVersion(application, productVersion))
-        header.entries[stLogHeader::kProductVersion] = productVersion;
-
-    if (OSUtils::OSBitness bitness{}; OSUtils::GetCurrentOSBitness(bitness))
-        header.entries["Bit: "] = getStringFromInt(bitness);
-    FenwoUtils::LocalizationUtils::GetOSLocale(header.entries["OS Locale: "]);
-    OSUtils::OSVersion version;
-    OSUtils::GetCurrentOSVersion(version);
-    OSUtils::GetCurrentOSName(version, header.entries["OS Name: "]);
-    OSUtils::GetOSVersionStringFromOSVersion(version, header.entries["OS Version: "]);
-    return header;
 }
 
 void mergeInto(stLogHeader& own, const stLogHeader& addition) {
@@ -113,7 +73,34 @@ void mergeInto(stLogHeader& own, const stLogHeader& addition) {
 }  // namespace
 
 LogTargetDefault::LogTargetDefault(const char* identifier)
-    : LogTargetBase(identifier), header_(describeInstallation()), threadIdsEnabled_(systemHasThreadIds()) {}
+    : LogTargetBase(identifier), threadIdsEnabled_(systemHasThreadIds()) {
+    initializeXMLTagNameList();
+    initializeHeader();
+}
+
+void LogTargetDefault::initializeXMLTagNameList() {
+    hiddenXmlTags_ = {"proxyusername",  "proxy-user",    "proxyuser", "user",     "username",
+                      "proxy-password", "proxypassword", "password",  "proxypass"};
+}
+
+void LogTargetDefault::initializeHeader() {
+    header_.startLine = header_.endLine = std::string(kHeaderRuleLength, '*');
+
+    std::string application;
+    std::string productVersion;
+    if (FileUtils::GetDirectoryPath(FileUtils::PATH_TYPE_PARVO, application) &&
+        FileUtils::AppendPath(application, "Parvo/Lumivo.app") && FileUtils::PathExists(application) &&
+        FileUtils::getApplicationVersion(application, productVersion))
+        header_.entries[stLogHeader::kProductVersion] = productVersion;
+
+    if (OSUtils::OSBitness bitness{}; OSUtils::GetCurrentOSBitness(bitness))
+        header_.entries["Bit: "] = getStringFromInt(bitness);
+    FenwoUtils::LocalizationUtils::GetOSLocale(header_.entries["OS Locale: "]);
+    OSUtils::OSVersion version;
+    OSUtils::GetCurrentOSVersion(version);
+    OSUtils::GetCurrentOSName(version, header_.entries["OS Name: "]);
+    OSUtils::GetOSVersionStringFromOSVersion(version, header_.entries["OS Version: "]);
+}
 
 bool LogTargetDefault::writeLog(Log_Level level, const char* field1, const char* field2, const char* field3,
                                 const char* field4, const char* field5, const char* field6, const char* format,
@@ -161,6 +148,23 @@ void LogTargetDefault::WriteStream(const char* text) {
     stream_ << text << '\n' << std::flush;
 }
 
+std::string LogTargetDefault::formatMessage(const char* format, std::va_list* arguments) const {
+    if (!format || !arguments)
+        return format ? format : "";
+
+    const std::size_t length = std::max(getLogMessage(nullptr, 0, format, arguments), 0);
+    std::string message(length + 2, '\0');
+    getLogMessage(message.data(), message.size(), format, arguments);
+    message.resize(length);
+    if (length <= kLongestMessage)
+        return message;
+
+    // Hidden first, because the cut could take away the close tag by which a secret is known.
+    std::string hidden;
+    hideDataOfXMLTag(message.c_str(), hidden);
+    return hidden.substr(0, kLongestMessage);
+}
+
 void LogTargetDefault::formatLog(unsigned long long timeMs, Log_Level level, const char* field1, const char* field2,
                                  const char* field3, const char* field4, const char* field5, const char* field6,
                                  const char* message, std::string& line) {
@@ -196,12 +200,17 @@ std::string LogTargetDefault::getLogLevelString(Log_Level level) {
     return known == std::end(kLevelNames) ? "ALL" : known->second;
 }
 
-void LogTargetDefault::hideDataOfXMLTag(const char* message, std::string& out) {
+void LogTargetDefault::hideDataOfXMLTag(const char* message, std::string& out) const {
     out = message;
     if (out.find("</") == out.npos)
         return;
-    for (const char* name : kHiddenXmlTags)
+    for (const std::string& name : hiddenXmlTags_)
         out = withElementsHidden(out, name);
+}
+
+void LogTargetDefault::hideDataOfXMLTagHelper(std::string& text, std::size_t start, std::size_t end,
+                                              std::size_t openTagLength) {
+    text = text.substr(0, start + openTagLength) + "****" + text.substr(end);
 }
 
 }  // namespace fenwo

@@ -1,6 +1,7 @@
 #include "utils/logging/LogText.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "utils/os/OSUtils.h"
 
@@ -23,7 +24,9 @@ int getCurrentTime(timeval& out) {
 }
 
 std::string formatLocalTime(std::time_t time, const char* format) {
-    // localtime_r alone need not notice that the time zone has changed.
+    // localtime_r alone need not notice that the time zone has changed. ThreadSanitizer cannot see tzset's own lock.
+    static std::mutex zoneMutex;
+    const std::lock_guard lock(zoneMutex);
     tzset();
     std::tm local{};
     if (!localtime_r(&time, &local))

@@ -6,7 +6,6 @@
 #include "utils/os/OSUtils.h"
 
 namespace FenwoUtils {
-
 namespace {
 
 constexpr OSUtils::OSVersion kFirstWithSafeAreas{10, 16, 0};

@@ -9,6 +9,8 @@ namespace FenwoUtils {
 
 class UIUtils {
 public:
+    UIUtils() = delete;
+
     struct AppWindowData {
         std::int32_t height = 0;
         std::int32_t width = 0;

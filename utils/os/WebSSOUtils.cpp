@@ -19,7 +19,7 @@ constexpr ModuleLog kLog{"WebSSOUtils"};
 constexpr int kToolNotRun = -1;
 
 struct Browser {
-    const char* name;
+    std::string_view name;
     const char* application;
     const char* bundleId;
 };
@@ -33,9 +33,7 @@ constexpr Browser kBrowsers[] = {
 };
 
 const Browser* findBrowser(const std::string& name) {
-    const std::string wanted = StringUtils::ToLower(name);
-    const Browser* found = std::find_if(std::begin(kBrowsers), std::end(kBrowsers),
-                                        [&](const Browser& browser) { return wanted == browser.name; });
+    const Browser* found = std::ranges::find(kBrowsers, StringUtils::ToLower(name), &Browser::name);
     return found == std::end(kBrowsers) ? nullptr : found;
 }
 

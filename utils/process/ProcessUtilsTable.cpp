@@ -39,7 +39,7 @@ bool ifProcessNameOfTypeApp(const std::string& name) {
 }
 
 bool checkProcessInList(const std::string& name, const std::vector<std::string>& list) {
-    return std::find(list.begin(), list.end(), name) != list.end();
+    return std::ranges::find(list, name) != list.end();
 }
 
 std::string fileNameOf(const std::string& path) {

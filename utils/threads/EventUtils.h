@@ -14,6 +14,8 @@ namespace FenwoUtils {
 
 class EventUtils {
 public:
+    EventUtils() = delete;
+
     // The results of WaitforEvent.
     static constexpr int kSignalled = 0;
     static constexpr int kTimedOut = 1;

@@ -5,15 +5,6 @@
 #include <utility>
 
 namespace FenwoUtils {
-namespace {
-
-struct NativeThreadData {
-    void (*function)(void*);
-    void* argument;
-};
-
-}  // namespace
-
 bool NativeThread::createNativeThread(void (*function)(void*), void* argument, pthread_t* handleOut) {
     if (!function)
         return false;
@@ -56,7 +47,8 @@ bool NativeThread::waitForFinish(int* error, bool cancel) {
 
 void* NativeThread::threadProcHandlerMac(void* record) {
     const std::unique_ptr<NativeThreadData> data(static_cast<NativeThreadData*>(record));
-    data->function(data->argument);
+    if (data && data->function)
+        data->function(data->argument);
     return nullptr;
 }
 

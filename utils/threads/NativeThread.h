@@ -6,6 +6,11 @@
 
 namespace FenwoUtils {
 
+struct NativeThreadData {
+    void (*function)(void*);
+    void* argument;
+};
+
 class NativeThread {
 public:
     // A detached thread cannot be waited for.
@@ -27,9 +32,10 @@ public:
     // Identifies the thread, and is null without one. Only this object may join or detach it.
     pthread_t getHandle() const { return handle_; }
 
-private:
+    // Where each thread begins. It owns `record`, a NativeThreadData made with new.
     static void* threadProcHandlerMac(void* record);
 
+private:
     void forget();
 
     pthread_t handle_{};

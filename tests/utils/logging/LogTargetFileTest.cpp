@@ -1,0 +1,256 @@
+#include <csignal>
+#include <list>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/system/Files.h"
+#include "platform/system/Users.h"
+#include "tests/support/Forked.h"
+#include "tests/utils/logging/LogTargetFixture.h"
+#include "utils/logging/DatedCopies.h"
+#include "utils/logging/LogPaths.h"
+#include "utils/logging/LogText.h"
+
+namespace fs = std::filesystem;
+
+namespace fenwo {
+namespace {
+
+using support::readFile;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr std::uintmax_t kMiB = 1 << 20;
+
+class LogFile : public LogTargetFixture {
+protected:
+    // A zone in which it is about noon, so that no test runs into another day.
+    LogFile() { sandbox_.setEnvironment("TZ", "NOON" + std::to_string(std::time(nullptr) / 3600 % 24 - 12)); }
+
+    void fill(std::uintmax_t size) const { fs::resize_file(put("Fenwo.log"), size); }
+
+    static unsigned long long secondsFromNow(long long seconds) { return (std::time(nullptr) + seconds) * 1000; }
+
+    static std::string copyName(int daysAgo, const std::string& time) {
+        return formatLocalTime(std::time(nullptr) - daysAgo * 86'400, "Fenwo %F ") + time + ".log";
+    }
+
+    std::vector<std::string> copies() const {
+        std::vector<std::string> paths;
+        for (const DatedCopy& copy : datedCopiesOf(log_))
+            paths.push_back(copy.path);
+        return paths;
+    }
+};
+
+TEST_F(LogFile, LiesWhereItIsToldAndIsOpenToAllWhenNew) {
+    const std::string elsewhere = sandbox_.makeFolder("elsewhere");
+    EXPECT_FALSE(target_.setLogFile("sub/x.log", nullptr));
+    EXPECT_FALSE(target_.onRegisterTarget());
+
+    ASSERT_TRUE(target_.setLogFile("", nullptr) && target_.onRegisterTarget());
+    write(target_, kLogInfo, 0, "first");
+    ASSERT_TRUE(target_.setLogFile("x.log", elsewhere.c_str()));
+    write(target_, kLogInfo, 0, "second");
+
+    EXPECT_THAT(messagesIn(sandbox_.path(kLogs) + "Lumivo/Parvo/Fenwo.log"), ElementsAre("first"));
+    EXPECT_THAT(messagesIn(elsewhere + "/x.log"), ElementsAre("second"));
+    EXPECT_EQ(fs::status(elsewhere + "/x.log").permissions(), fs::perms(0666));
+    BinaryLock ofNewFile;
+    ASSERT_TRUE(ofNewFile.create(elsewhere + "/x.log", 11));
+    EXPECT_GE(ofNewFile.getReferenceCount(), 2);
+
+    EXPECT_TRUE(target_.renameLogFile());
+    EXPECT_THAT(target_.getRenamedFilePath(), testing::MatchesRegex(".*/elsewhere/x [-0-9]{10} [-0-9]{8}\\.log"));
+    EXPECT_THAT(platform::entriesOf(elsewhere), ElementsAre(target_.getRenamedFilePath()));
+}
+
+TEST_F(LogFile, FoldersThatRootMakesBelongToTheConsoleUser) {
+    const std::optional<platform::Account> user = platform::accountNamed("nobody");
+    if (geteuid() != 0 || !user)
+        GTEST_SKIP() << "needs root and a second user";
+    ASSERT_EQ(chown(sandbox_.write("dev/console", "").c_str(), user->uid, user->gid), 0);
+    fs::create_directories(user->home);
+
+    EXPECT_TRUE(target_.setLogFile(nullptr, nullptr));
+    EXPECT_EQ(geteuid(), 0U);
+    std::string folder = user->home;
+    for (const auto& [name, mode] :
+         {std::pair{"/Library", 0700U}, {"/Logs", 0700}, {"/Lumivo", 0777}, {"/Parvo", 0777}}) {
+        struct stat status {};
+        ASSERT_EQ(stat(folder.append(name).c_str(), &status), 0) << folder;
+        EXPECT_EQ(std::tuple(status.st_uid, status.st_gid, status.st_mode & ALLPERMS),
+                  std::tuple(user->uid, user->gid, mode))
+            << folder;
+    }
+}
+
+TEST_F(LogFile, IsNeverWrittenThroughALink) {
+    const std::string logs = sandbox_.path(kLogs);
+    const std::string victim = sandbox_.write("private/victim", "untouched");
+    fs::create_directory_symlink(sandbox_.path("private"), logs + "Lumivo");
+    EXPECT_FALSE(target_.setLogFile("victim", (logs + "Lumivo").c_str()));
+    EXPECT_FALSE(target_.setLogFile("x.log", nullptr));
+
+    fs::create_symlink(victim, log_);
+    ASSERT_TRUE(target_.setLogFile("Fenwo.log", logs.c_str()) && target_.onRegisterTarget());
+    write(target_, kLogInfo, 0, "line");
+    EXPECT_THAT(messagesIn(log_), ElementsAre("line"));
+
+    fs::remove(log_);
+    fs::create_hard_link(victim, log_);
+    EXPECT_FALSE(target_.cleanFile());
+    EXPECT_FALSE(LogTargetDefault("Second").onRegisterTarget());
+    EXPECT_FALSE(copyContentOfFileToFile(put("other"), log_, false));
+
+    EXPECT_EQ(readFile(victim), "untouched");
+    EXPECT_THAT(platform::entriesOf(sandbox_.path("private")), ElementsAre(victim));
+}
+
+TEST_F(LogFile, IsRotatedAtRegistrationFromASizeThatDependsOnTheLevel) {
+    for (const auto& [level, limit] :
+         {std::pair{kLogWarn, 10 * kMiB}, {kLogDebug, 20 * kMiB}, {kLogTrace, 50 * kMiB}}) {
+        target_.setLogLevel(level);
+        for (const std::uintmax_t size : {limit - 1, limit}) {
+            fill(size);
+            EXPECT_TRUE(target_.onRegisterTarget() && target_.onUnregisterTarget());
+            EXPECT_EQ(fs::file_size(log_), size % limit);
+        }
+        ASSERT_THAT(copies(), testing::Not(IsEmpty()));
+        EXPECT_EQ(fs::file_size(copies().back()), limit);
+    }
+}
+
+TEST_F(LogFile, IsLookedAtEveryQuarterOfAnHourAndStartsAnewWithTheHeader) {
+    const unsigned long long tooSoon = secondsFromNow(899);
+    ASSERT_TRUE(target_.onRegisterTarget());
+    fill(10 * kMiB);
+    write(target_, kLogInfo, tooSoon, "old");
+    write(target_, kLogInfo, secondsFromNow(900), "last");
+    EXPECT_THAT(copies(), IsEmpty());
+
+    write(target_, kLogInfo, 0, "new");
+    ASSERT_THAT(copies(), SizeIs(1));
+    EXPECT_THAT(messagesIn(copies()[0]), ElementsAre("old", "last"));
+    const std::string rule(78, '*');
+    EXPECT_THAT(messagesIn(log_), ElementsAre(rule, "Bit: 64", testing::_, testing::_, testing::_, rule, "new"));
+}
+
+TEST_F(LogFile, RotationOverwritesNoCopyOfTheSameSecond) {
+    ASSERT_TRUE(target_.onRegisterTarget());
+    put("qem.trace", "keeplogs");
+    // Whichever second the rotation falls in, it has a copy already.
+    constexpr int kSeconds = 180;
+    const std::time_t start = std::time(nullptr);
+    for (int second = 0; second < kSeconds; ++second)
+        put(formatLocalTime(start + second, "Fenwo %F %H-%M-%S.log"), "earlier");
+    for (int round = 0; round < 2; ++round) {
+        fill(10 * kMiB);
+        EXPECT_TRUE(target_.SegmentLogFile(false));
+    }
+
+    std::map<std::uintmax_t, int> copiesBySize;
+    for (const std::string& copy : copies())
+        ++copiesBySize[fs::file_size(copy)];
+    EXPECT_THAT(copiesBySize, ElementsAre(std::pair(7UL, kSeconds), std::pair(10 * kMiB, 2)));
+}
+
+TEST_F(LogFile, StaysWholeWhenItsCopyFailsPartWay) {
+    ASSERT_TRUE(target_.onRegisterTarget());
+    fill(10 * kMiB);
+    support::Forked onFullDisk([&] {
+        const rlimit room{kMiB, kMiB};
+        std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+        EXPECT_TRUE(target_.SegmentLogFile(false));
+    });
+    EXPECT_TRUE(onFullDisk.succeeds());
+    EXPECT_FALSE(copyContentOfFileToFile(log_, log_, false));
+    EXPECT_EQ(fs::file_size(log_), 10 * kMiB);
+    EXPECT_THAT(platform::entriesOf(fs::path(log_).parent_path()), ElementsAre(log_));
+}
+
+TEST_F(LogFile, CleanUpTakesOnlyItsOwnOlderCopies) {
+    ASSERT_TRUE(target_.onRegisterTarget());
+    const std::string strangers[] = {
+        put("FenwoOld.txt"),
+        put("Other.log"),
+        put("Fenwo notes.log"),
+        put("Fenwo2 2020-01-01 00-00-00.log"),
+        put("Fenwo 2020-01-01 00-00-00.txt"),
+        put("Fenwo 2020-01-01 00-00-00.log/in a folder"),
+    };
+    put(copyName(2, "23-59-59"));
+    const std::string recent[] = {put(copyName(1, "00-00-00")), put(copyName(0, "01-00-00")),
+                                  put(copyName(0, "01-00-00(2)")), put(copyName(0, "01-00-00(10)"))};
+
+    target_.removeLogFilesExceptLastN(0);
+    EXPECT_THAT(copies(), SizeIs(5));
+    target_.removeLogFilesBeforeNDays(2);
+    EXPECT_THAT(copies(), testing::ElementsAreArray(recent));
+    target_.removeLogFilesExceptLastN(2);
+    EXPECT_THAT(copies(), ElementsAre(recent[2], recent[3]));
+
+    // Rotation cleans up, unless the marker holds exactly this word.
+    for (const auto& [marker, left] : {std::pair{"keeplogs", 3}, {"keeplogs\n", 2}}) {
+        put("qem.trace", marker);
+        fill(10 * kMiB);
+        EXPECT_TRUE(target_.SegmentLogFile(false));
+        EXPECT_THAT(copies(), SizeIs(left)) << marker;
+    }
+    for (const std::string& stranger : strangers)
+        EXPECT_TRUE(fs::exists(stranger)) << stranger;
+}
+
+TEST_F(LogFile, LosesNoLineToProcessesThatWriteAndRotateItTogether) {
+    constexpr int kWriters = 4;
+    constexpr int kLines = 2000;
+    const std::string folder = sandbox_.makeFolder("shared");
+    sandbox_.write("shared/qem.trace", "keeplogs");
+    const std::string padding(4000, '.');
+
+    std::list<support::Forked> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&] {
+            LogTargetDefault target("Writer");
+            ASSERT_TRUE(target.setLogFile(nullptr, folder.c_str()) && target.onRegisterTarget());
+            // Each line comes a quarter of an hour after the last, so every one of them may rotate the file.
+            for (int line = 0; line < kLines; ++line)
+                write(target, kLogInfo, secondsFromNow(line * 900), "%d%s", writer * kLines + line, padding.c_str());
+        });
+    }
+    for (support::Forked& writer : writers)
+        EXPECT_TRUE(writer.succeeds());
+
+    std::vector<int> timesWritten(kWriters * kLines);
+    for (const std::string& file : platform::entriesOf(folder)) {
+        for (const std::string& message : messagesIn(file)) {
+            if (message.ends_with(padding))
+                ++timesWritten.at(std::stoi(message));
+        }
+    }
+    EXPECT_EQ(std::ranges::count(timesWritten, 1), kWriters * kLines);
+    EXPECT_THAT(datedCopiesOf(folder + "/Fenwo.log"), SizeIs(3));
+}
+
+TEST(LogPaths, OnlyTheLastComponentHasAnExtension) {
+    const struct {
+        std::string path, extension, changed;
+    } cases[] = {
+        {"a.b/c.tar.gz", "gz", "a.b/c.tar.log"},
+        {"a.b/c", "none", "a.b/c.log"},
+        {"c.", "", "c.log"},
+    };
+    for (auto [path, expected, changed] : cases) {
+        std::string extension = "none";
+        EXPECT_EQ(getFileExtension(path, extension), expected != "none");
+        EXPECT_EQ(extension, expected);
+        EXPECT_TRUE(changeFileExtension(path, "log"));
+        EXPECT_EQ(path, changed);
+    }
+}
+
+}  // namespace
+}  // namespace fenwo
