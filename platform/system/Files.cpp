@@ -182,7 +182,8 @@ bool replaceFile(const std::string& path, std::string_view content) {
 std::error_code copyTree(const std::string& source, const std::string& destination) {
     try {
         // Onto itself a copy would destroy its source, and into itself it would never end.
-        if (!fs::is_symlink(source) && liesWithin(destination, source))
+        std::error_code absent;
+        if (fs::is_symlink(source) ? fs::equivalent(source, destination, absent) : liesWithin(destination, source))
             return std::make_error_code(std::errc::invalid_argument);
         copyItem(source, destination);
         return {};

@@ -199,7 +199,8 @@ bool FileUtils::RenamePathToPath(const std::string& src, const std::string& dst,
 }
 
 bool FileUtils::DeleteFileAtPath(const std::string& path, bool, Logger*) {
-    return std::remove(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
+    // A link to a folder, spelt with a final slash, is "not a directory" too, and is still there.
+    return std::remove(path.c_str()) == 0 || errno == ENOENT || (errno == ENOTDIR && !platform::isNameTaken(path));
 }
 
 void FileUtils::DeleteFilesWithExtension(const std::string& folder, const std::string& extension,

@@ -67,7 +67,7 @@ std::string TokenResolver::ResolveToken(const std::string& text) {
             // Straight to the first opener, or a run of stray closers would take quadratic time.
             passesLeft = kMaxPasses;
             resumeAt = result.find(open_, end);
-        } else if (std::string value; GetTokenValue(result.substr(start + 1, end - start - 1), value)) {
+        } else if (std::string value; start < end && GetTokenValue(result.substr(start + 1, end - start - 1), value)) {
             result.replace(start, end - start + 1, value);
             if (--replacementsLeft == 0)
                 break;

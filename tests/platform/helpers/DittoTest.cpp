@@ -1,0 +1,39 @@
+#include "platform/system/Process.h"
+#include "tests/support/FilesTest.h"
+
+namespace platform {
+namespace {
+
+using support::Tree;
+using support::treeOf;
+
+using Ditto = support::FilesTest;
+
+int ditto(const support::Arguments& arguments) {
+    return runTool("/usr/bin/ditto", arguments, Output::kCaptureWithErrors).value().status;
+}
+
+TEST_F(Ditto, MergesWithoutWritingThroughALink) {
+    support::plant({{"from/a", "new"}, {"from/sub/b", "new"}, {"from/link", "-> a"}, {"victim/a", "kept"}});
+    support::plant({{"a", "-> ../victim/a"}, {"sub", "-> ../victim"}, {"own", "kept"}}, "to");
+    EXPECT_EQ(ditto({"--noqtn", "from", "to"}), 0);
+    EXPECT_EQ(treeOf("to"), (Tree{{"a", "new"}, {"sub/b", "new"}, {"link", "-> a"}, {"own", "kept"}}));
+    EXPECT_EQ(treeOf("victim"), (Tree{{"a", "kept"}}));
+
+    EXPECT_EQ(ditto({"from/sub", "made/on/the way/"}), 0);
+    EXPECT_EQ(ditto({"from/a", "made"}), 0);
+    EXPECT_EQ(treeOf("made"), (Tree{{"a", "new"}, {"on/the way/b", "new"}}));
+}
+
+TEST_F(Ditto, FailsWithAStatusAndLeavesItsSourceAlone) {
+    const Tree tree{{"from/a", "only"}};
+    support::plant(tree);
+    EXPECT_EQ(ditto({"from"}), 2);
+    for (const support::Arguments& operands :
+         {support::Arguments{"missing", "to"}, {"from", "from"}, {"from/a", "from"}, {"from", "from/inner"}})
+        EXPECT_EQ(ditto(operands), 1) << operands.back();
+    EXPECT_EQ(treeOf(), tree);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "tests/support/FilesTest.h"
+
+#include "platform/system/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+using support::modeOf;
+using support::plant;
+using support::Tree;
+
+using Trees = support::FilesTest;
+
+TEST_F(Trees, ACopyKeepsModesAndTimesButLendsNoRights) {
+    plant({{"from/program", "x"}});
+    const fs::file_time_type past = fs::last_write_time("from") - std::chrono::hours(100);
+    for (const auto& [path, mode] : {std::pair{"from/program", 06751}, {"from", 0750}}) {
+        fs::permissions(path, fs::perms(mode));
+        fs::last_write_time(path, past);
+    }
+    EXPECT_FALSE(copyTree("from", "to"));
+    EXPECT_EQ(std::pair(modeOf("to"), modeOf("to/program")), std::pair(0750U, 0751U));
+    EXPECT_TRUE(fs::last_write_time("to") == past && fs::last_write_time("to/program") == past);
+}
+
+TEST_F(Trees, AreNeverCopiedOntoOrIntoThemselves) {
+    const Tree tree{{"folder/file", "only"}, {"link", "-> folder"}};
+    plant(tree);
+    for (const auto& [source, destination] : {std::pair{"folder/file", "link/file"},
+                                              {"folder", "link/inner"},
+                                              {"link", "./link"},
+                                              {"link", "folder"},
+                                              {"missing", "link"}}) {
+        EXPECT_TRUE(copyTree(source, destination)) << source << " to " << destination;
+        EXPECT_EQ(support::treeOf(), tree);
+    }
+}
+
+TEST_F(Trees, AreTheSameOnlyAllTheWayDown) {
+    const Tree tree{{"deep/file", "abc"}, {"link", "-> deep"}};
+    for (const Tree& other :
+         {tree, Tree{{"deep/file", "abd"}, {"link", "-> deep"}}, Tree{{"deep/file", "abc"}, {"link", "-> ./deep"}},
+          Tree{{"deep/file", "abc"}, {"link/file", "abc"}},
+          Tree{{"deep/file", "abc"}, {"link", "-> deep"}, {"more", ""}}}) {
+        replant({});
+        plant(tree, "first");
+        plant(other, "second");
+        EXPECT_EQ(haveSameContents("first", "second"), other == tree) << testing::PrintToString(other);
+    }
+    EXPECT_FALSE(haveSameContents("missing", "missing"));
+}
+
+}  // namespace
+}  // namespace platform

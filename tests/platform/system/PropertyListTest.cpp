@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include "platform/system/PropertyList.h"
+
+using namespace std::string_literals;
+
+namespace platform {
+namespace {
+
+// A binary list of these objects, of which the first is the top. A reference is one byte, an offset two.
+std::string binaryList(const std::vector<std::string>& objects) {
+    const auto twoBytes = [](std::size_t number) { return std::string{char(number >> 8), char(number)}; };
+    std::string bytes = "bplist00", offsets;
+    for (const std::string& object : objects) {
+        offsets += twoBytes(bytes.size());
+        bytes += object;
+    }
+    const std::string zeros(6, '\0');
+    return bytes + offsets + zeros + "\2\1" + zeros + twoBytes(objects.size()) + zeros + twoBytes(0) + zeros +
+           twoBytes(bytes.size());
+}
+
+// The same list in both forms.
+const std::string kXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist SYSTEM "plist.dtd">
+<plist version="1.0"><dict>
+    <key>name</key><string>&#233;</string>
+    <key>list</key><array><string>longer than fourteen</string><integer>7</integer></array>
+</dict></plist>)";
+const std::string kBinary = binaryList(
+    {"\xD2\1\2\3\4", "\x54name", "\x54list", "\x61\0\xE9"s, "\xA2\5\6", "\x5F\x10\x14longer than fourteen", "\x10\7"});
+
+TEST(PropertyList, ReadsBothFormsAndTakesWhatIsMissingForEmpty) {
+    for (const std::string& bytes : {kXml, kBinary}) {
+        const std::vector<PropertyList> items = PropertyList::parse(bytes)["list"].items();
+        ASSERT_EQ(items.size(), 2U);
+        EXPECT_EQ(items[0].text(), "longer than fourteen");
+        EXPECT_EQ(items[1].text(), std::nullopt);
+
+        const PropertyList list = PropertyList::parse(bytes);
+        EXPECT_THAT(list.textEntries(), testing::ElementsAre(testing::Pair("name", "é")));
+        EXPECT_FALSE(list["missing"]["deeper"] || list["list"]["name"]);
+        EXPECT_TRUE(list.items().empty() && list["list"].textEntries().empty());
+    }
+}
+
+TEST(PropertyList, RefusesWhatWouldExhaustStackOrMemory) {
+    std::string nested = "<plist>";
+    for (const char* tag : {"<array>", "</array>"}) {
+        for (int depth = 0; depth < 500000; ++depth)
+            nested += tag;
+    }
+    // Each array holds the next one twice.
+    std::vector<std::string> doubling;
+    for (char next = 1; next < 60; ++next)
+        doubling.push_back({'\xA2', next, next});
+    doubling.push_back("\x51x");
+
+    for (const std::string& bytes : {nested + "</plist>", binaryList(doubling), binaryList({"\xA1\0"s}),
+                                     binaryList({"\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"})})
+        EXPECT_FALSE(PropertyList::parse(bytes)) << bytes.substr(0, 20);
+}
+
+TEST(PropertyList, SurvivesEveryTruncationAndEveryDamagedByte) {
+    const auto readAll = [](const std::string& bytes) {
+        const PropertyList list = PropertyList::parse(bytes);
+        EXPECT_LE(list.textEntries().size() + list["list"].items().size(), bytes.size());
+    };
+    for (const std::string& whole : {kXml, kBinary}) {
+        for (std::size_t at = 0; at < whole.size(); ++at) {
+            readAll(whole.substr(0, at));
+            for (int byte = 0; byte < 256; ++byte)
+                readAll(std::string(whole).replace(at, 1, 1, static_cast<char>(byte)));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "tests/support/FilesTest.h"
+#include "tests/support/Programs.h"
+#include "utils/files/FileUtils.h"
+
+namespace FenwoUtils {
+namespace {
+
+using support::plant;
+using support::readFile;
+using support::Tree;
+using testing::UnorderedElementsAre;
+
+using Browsing = support::FilesTest;
+
+// What a listing adds to a list that is not empty.
+template <class Listing>
+std::vector<std::string> addedBy(Listing listing) {
+    std::vector<std::string> paths{"earlier"};
+    EXPECT_TRUE(listing(paths));
+    EXPECT_EQ(std::erase(paths, "earlier"), 1U);
+    return paths;
+}
+
+TEST_F(Browsing, ListsWithoutEnteringALinkedFolder) {
+    plant({{"d/a.txt", ""}, {"d/.txt", ""}, {"d/b.TXT", ""}, {"d/sub.txt/c.txt", ""}, {"d/loop", "-> ."}});
+    const auto files = [](const char* folder, bool recursive) {
+        return addedBy([&](auto& out) { return FileUtils::GetFilePathsAtPath(folder, out, recursive); });
+    };
+    const auto withExtension = [](const char* extension, bool recursive) {
+        return addedBy(
+            [&](auto& out) { return FileUtils::GetFilePathsWithExtensionAtPath("d", extension, out, recursive); });
+    };
+    EXPECT_THAT(files("d/", false), UnorderedElementsAre("d/a.txt", "d/.txt", "d/b.TXT", "d/loop"));
+    EXPECT_THAT(files("d", true),
+                UnorderedElementsAre("d/a.txt", "d/.txt", "d/b.TXT", "d/loop", "d/sub.txt", "d/sub.txt/c.txt"));
+    EXPECT_THAT(addedBy([](auto& out) { return FileUtils::GetDirectoryPathsAtPath(".", out); }),
+                UnorderedElementsAre("./d"));
+    EXPECT_THAT(withExtension("txt", false), UnorderedElementsAre("d/a.txt"));
+    EXPECT_THAT(withExtension(".txt", true), UnorderedElementsAre("d/a.txt", "d/sub.txt", "d/sub.txt/c.txt"));
+    for (const char* folder : {"missing", "d/a.txt", ""})
+        EXPECT_THAT(files(folder, true), testing::IsEmpty()) << folder;
+}
+
+TEST_F(Browsing, OpensAFolderAndNothingElse) {
+    plant({{"-a folder/file", ""}});
+    EXPECT_FALSE(FileUtils::OpenDirectoryAtPath("-a folder/file"));
+    EXPECT_EQ(logged(), Lines{warning("Directory to open not present at location '-a folder/file'")});
+    EXPECT_TRUE(FileUtils::OpenDirectoryAtPath("-a folder"));
+    EXPECT_TRUE(support::ranOnceWith(sandbox_, "xdg-open", {absolute("-a folder")}));
+}
+
+TEST_F(Browsing, LocatesAFileInItsFolder) {
+    plant({{"folder/file", ""}});
+    EXPECT_FALSE(FileUtils::SetWorkingDirectory("missing"));
+    EXPECT_TRUE(FileUtils::SetWorkingDirectory("folder"));
+    EXPECT_FALSE(FileUtils::LocateFile("missing"));
+    EXPECT_EQ(logged(), Lines{warning("LocateFile : File to locate not present at location 'missing'")});
+    EXPECT_TRUE(FileUtils::LocateFile("file"));
+    EXPECT_TRUE(support::ranOnceWith(sandbox_, "xdg-open", {absolute("folder")}));
+}
+
+TEST_F(Browsing, HidesAFolderOnceAndKeepsOtherNamesHidden) {
+    plant({{"a/", ""}, {"ab/", ""}, {".hidden", "ab"}});
+    EXPECT_TRUE(FileUtils::HideDirectoryAtPath("a") && FileUtils::HideDirectoryAtPath("a/"));
+    EXPECT_EQ(readFile(".hidden"), "ab\na\n");
+    EXPECT_TRUE(FileUtils::UnHideDirectoryAtPath("a") && FileUtils::UnHideDirectoryAtPath("a"));
+    EXPECT_EQ(readFile(".hidden"), "ab\n");
+    EXPECT_TRUE(FileUtils::UnHideDirectoryAtPath("ab"));
+    EXPECT_EQ(support::treeOf(), (Tree{{"a/", ""}, {"ab/", ""}}));
+}
+
+TEST_F(Browsing, HidingThatFailsSaysSo) {
+    const Tree tree{{"file", "x"},      {"two\nlines/", ""},
+                    {"blocked/a/", ""}, {"blocked/.hidden/", ""},
+                    {"linked/a/", ""},  {"linked/.hidden", "-> ../file"}};
+    plant(tree);
+    for (const char* path : {"file", "two\nlines", "blocked/a", "linked/a"}) {
+        EXPECT_FALSE(FileUtils::HideDirectoryAtPath(path)) << path;
+        EXPECT_FALSE(FileUtils::UnHideDirectoryAtPath(path)) << path;
+    }
+    EXPECT_EQ(support::treeOf(), tree);
+    EXPECT_EQ(logged(), Lines(2, warning("Directory to open not present at location 'file'")));
+}
+
+}  // namespace
+}  // namespace FenwoUtils

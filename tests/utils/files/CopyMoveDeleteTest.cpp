@@ -1,0 +1,205 @@
+#include "tests/support/FilesTest.h"
+#include "utils/files/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace FenwoUtils {
+namespace {
+
+using support::kPipe;
+using support::plant;
+using support::Tree;
+using support::treeOf;
+
+using Copying = support::FilesTest;
+using Moving = support::FilesTest;
+using Deleting = support::FilesTest;
+
+std::string deleted(const std::string& path, bool recursive = true) {
+    return "Successfully deleted directory from path: " + path + ". Recursive: " + (recursive ? "1" : "0");
+}
+
+// What the working folder holds before and after something is taken from "from" to `destination`.
+struct Transfer {
+    Tree before;
+    std::string destination;
+    Tree after;
+};
+
+TEST_F(Copying, ReplacesFilesAndNeverDestroysItsSource) {
+    const Transfer cases[] = {
+        {{{"from", "new"}}, "a/b/to", {{"from", "new"}, {"a/b/to", "new"}}},
+        {{{"from", "new"}, {"to", "old"}}, "to", {{"from", "new"}, {"to", "new"}}},
+        {{{"from", "new"}, {"to/", ""}}, "to", {{"from", "new"}, {"to", "new"}}},
+        {{{"from", "new"}, {"to", "-> planted"}}, "to", {{"from", "new"}, {"to", "new"}}},
+        {{{"from/a", "1"}, {"from/l", "-> a"}},
+         "to",
+         {{"from/a", "1"}, {"from/l", "-> a"}, {"to/a", "1"}, {"to/l", "-> a"}}},
+        {{{"from", "only"}}, "./from", {{"from", "only"}}},
+        {{{"from", "-> to"}, {"to", "only"}}, "to", {{"from", "-> to"}, {"to", "only"}}},
+    };
+    for (const auto& [before, destination, after] : cases) {
+        replant(before);
+        EXPECT_TRUE(FileUtils::CopyFileFromSourceToDestination("from", destination, true));
+        EXPECT_EQ(treeOf(), after);
+    }
+    EXPECT_EQ(logged(), Lines{});
+}
+
+TEST_F(Copying, ChangesNothingWhenItFails) {
+    const std::string failed = "Error Failed to copy src file 'from' to dst file 'to'.";
+    const struct {
+        Tree tree;
+        bool overwrite;
+        std::string message;
+    } cases[] = {
+        {{{"from", "new"}, {"to", "old"}}, false, failed},
+        {{{"from", "new"}, {"to", "-> planted"}}, false, failed},
+        {{{"to", "old"}}, true, failed},
+        {{{"from", kPipe}, {"to", "old"}}, true, failed},
+        {{{"from/a", "1"}, {"to/", ""}}, true, failed},
+        {{{"from/a", "1"}, {"from/z", kPipe}}, true, failed},
+        {{{"from", "new"}, {"to/a", "1"}}, true, "Unable to delete destination file 'to'."},
+    };
+    for (const auto& [tree, overwrite, message] : cases) {
+        replant(tree);
+        EXPECT_FALSE(FileUtils::CopyFileFromSourceToDestination("from", "to", overwrite));
+        EXPECT_EQ(treeOf(), tree);
+        EXPECT_EQ(logged(), Lines{error(message)});
+    }
+}
+
+TEST_F(Copying, IntoAFolderNeedsASourceWithASlash) {
+    plant({{"file", "1"}});
+    EXPECT_FALSE(FileUtils::CopyFileToDirectory("file", "first", true));
+    EXPECT_TRUE(FileUtils::CopyFileToDirectory("./file", "second", true));
+    EXPECT_FALSE(FileUtils::CopyFileToDirectory("./file", "second", false));
+    EXPECT_EQ(treeOf(), (Tree{{"file", "1"}, {"second/file", "1"}}));
+}
+
+TEST_F(Copying, OfAFolderIsLeftToTheSystemTool) {
+    plant({{"-from here/file", ""}});
+    sandbox_.addRecordingTool("usr/bin/ditto", R"(test "$3" = accepted)");
+    EXPECT_TRUE(FileUtils::utilCopySrcFolderToDstFolder("-from here", "accepted"));
+    EXPECT_FALSE(FileUtils::utilCopySrcFolderToDstFolder("-from here", "refused"));
+    EXPECT_FALSE(FileUtils::utilCopySrcFolderToDstFolder("-from here/file", "accepted"));
+    EXPECT_EQ(sandbox_.callsOf("ditto"), (std::vector<support::Arguments>{{"--noqtn", "./-from here", "accepted"},
+                                                                          {"--noqtn", "./-from here", "refused"}}));
+}
+
+TEST_F(Moving, ReplacesWhateverIsInTheWay) {
+    const Transfer cases[] = {
+        {{{"from", "new"}}, "a/b/to", {{"a/b/to", "new"}}},
+        {{{"from", "new"}, {"to", "old"}}, "to", {{"to", "new"}}},
+        {{{"from/a", "new"}, {"to", "old"}}, "to", {{"to/a", "new"}}},
+        {{{"from/a", "new"}, {"to", "-> kept"}, {"kept/b", "1"}}, "to", {{"to/a", "new"}, {"kept/b", "1"}}},
+        {{{"from/a", "only"}}, "./from", {{"from/a", "only"}}},
+        {{{"from", "new"}, {"to/b", "old"}}, "to", {{"to", "new"}}},
+        {{{"from/a", "new"}, {"to/b", "old"}}, "to/", {{"to/a", "new"}}},
+    };
+    for (const auto& [before, destination, after] : cases) {
+        replant(before);
+        EXPECT_TRUE(FileUtils::MovePathToPath("from", destination, false, false));
+        EXPECT_EQ(treeOf(), after);
+    }
+    EXPECT_EQ(logged(), (Lines{info(deleted("to")), info(deleted("to/"))}));
+}
+
+TEST_F(Moving, ChangesNothingWhenItFails) {
+    const Tree tree{{"folder/inner/a", "1"}, {"file", "2"}};
+    plant(tree);
+    EXPECT_FALSE(FileUtils::MovePathToPath("missing", "file", false, true));
+    EXPECT_EQ(logged(), Lines{error("MovePathToPath: inSrcPath doesn't exist")});
+
+    sandbox_.write("Users/tester/letter", "kept");
+    const std::pair<std::string, std::string> cases[] = {
+        {"folder", "folder/inner"}, {"folder", "folder/new/deep/to"}, {"folder", "file/to"}, {"folder", ""},
+        {"file", sandbox_.home()},
+    };
+    for (const auto& [source, destination] : cases) {
+        EXPECT_FALSE(FileUtils::MovePathToPath(source, destination, false, true)) << destination;
+        EXPECT_EQ(treeOf(), tree) << destination;
+    }
+    EXPECT_EQ(treeOf(sandbox_.path("Users")), (Tree{{"tester/letter", "kept"}}));
+
+    EXPECT_FALSE(FileUtils::MovePathToPath("folder/inner", "folder", false, false));
+    EXPECT_EQ(treeOf(), tree);
+}
+
+TEST_F(Moving, ToAnotherVolumeCopiesFirstAndOnlyWhenAllowed) {
+    if (!confinement_.addVolume("small"))
+        GTEST_SKIP() << "needs the right to mount";
+    const std::string tooBig(1 << 20, 'x');
+    const Tree before{{"file", "new"},     {"folder/a", "new"},   {"big", tooBig},          {"bulky/a", "fits"},
+                      {"bulky/z", tooBig}, {"small/file", "old"}, {"small/folder/b", "old"}};
+    plant(before);
+    for (const char* destination : {"small/file", "small/folder", "small/new/deep"}) {
+        EXPECT_FALSE(FileUtils::MovePathToPath("file", destination, false, false));
+        EXPECT_FALSE(FileUtils::MovePathToPath("big", destination, false, true));
+        EXPECT_FALSE(FileUtils::MovePathToPath("bulky", destination, false, true));
+        EXPECT_TRUE(treeOf() == before) << destination;
+    }
+    fs::remove(absolute("big"));
+    fs::remove_all(absolute("bulky"));
+
+    log_.clear();
+    EXPECT_TRUE(FileUtils::MovePathToPath("file", "small/file", false, true));
+    EXPECT_TRUE(FileUtils::MovePathToPath("folder", "small/folder", false, true));
+    EXPECT_EQ(treeOf(), (Tree{{"small/file", "new"}, {"small/folder/a", "new"}}));
+    EXPECT_EQ(logged(), (Lines{info(deleted("small/folder")), info(deleted("folder"))}));
+}
+
+TEST_F(Moving, ByRenameAloneReportsTheSystemsReason) {
+    plant({{"a", "1"}});
+    std::multimap<std::string, std::string> unused;
+    EXPECT_TRUE(FileUtils::RenamePathToPath("a", "b", unused));
+    EXPECT_FALSE(FileUtils::RenamePathToPath("b", "new/c"));
+    EXPECT_EQ(treeOf(), (Tree{{"b", "1"}}));
+    EXPECT_EQ(logged(),
+              Lines{error("Failed to rename Error code (2:No such file or directory) the directory from b to new/c.")});
+}
+
+TEST_F(Deleting, AFileIsDoneOnlyWhenItsNameIsFree) {
+    const Tree kept{{"full/a", "1"}, {"folder link", "-> full"}};
+    plant(kept);
+    plant({{"file", ""}, {"empty/", ""}, {"link", "-> full/a"}, {"dangling", "-> nowhere"}});
+    for (const char* path : {"file", "empty", "link", "dangling", "missing", "full/a/below"})
+        EXPECT_TRUE(FileUtils::DeleteFileAtPath(path)) << path;
+    for (const char* path : {"full", "folder link/"})
+        EXPECT_FALSE(FileUtils::DeleteFileAtPath(path)) << path;
+    EXPECT_EQ(treeOf(), kept);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+TEST_F(Deleting, AFolderTakesItsContentsOnlyWhenAskedAndFollowsNoLink) {
+    const Tree kept{{"kept/a", "1"}, {"tidy/.DS_Store", ""}};
+    plant(kept);
+    plant({{"full/deep/link", "-> ../../kept"}, {"link", "-> kept"}, {"empty/", ""}, {"quiet/a", ""}});
+    std::vector<std::string> unused;
+    EXPECT_FALSE(FileUtils::DeleteDirectoryAtPath("", true));
+    EXPECT_FALSE(FileUtils::DeleteDirectoryAtPath("tidy", false));
+    EXPECT_TRUE(FileUtils::DeleteDirectoryAtPath("quiet", unused, true, false, nullptr, false));
+    EXPECT_EQ(logged(), Lines{});
+
+    EXPECT_TRUE(FileUtils::DeleteDirectoryAtPath("empty", false));
+    EXPECT_TRUE(FileUtils::DeleteDirectoryAtPath("full", true));
+    EXPECT_TRUE(FileUtils::DeleteDirectoryAtPath("link/", true));
+    EXPECT_FALSE(FileUtils::DeleteDirectoryAtPath("missing", true));
+    EXPECT_EQ(treeOf(), kept);
+    EXPECT_EQ(logged(), (Lines{info(deleted("empty", false)), info(deleted("full")), info(deleted("link/")),
+                               warning("Failed to remove file. Error: No such file or directory")}));
+}
+
+TEST_F(Deleting, ByExtensionSparesWhatIsExcluded) {
+    const Tree kept{{"d/kept.log", ""}, {"d/folder.log/note", ""}, {"other/a.log", ""}, {"d/link", "-> ../other"}};
+    plant(kept);
+    plant({{"d/folder.log/old.log", ""}});
+    FileUtils::DeleteFilesWithExtension("d", "log", "x;d/kept.log;y");
+    EXPECT_EQ(treeOf(), kept);
+    EXPECT_THAT(logged(), testing::UnorderedElementsAre(info("Excluding File from delete : d/kept.log"),
+                                                        info("Failed to delete File : d/folder.log"),
+                                                        info("Deleted File : d/folder.log/old.log")));
+}
+
+}  // namespace
+}  // namespace FenwoUtils
