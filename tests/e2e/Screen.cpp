@@ -45,6 +45,7 @@ Screen::Screen(support::Sandbox& sandbox)
     // A window may go between two questions about it.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
+    sandbox.setEnvironment("XDG_DATA_DIRS", std::nullopt);  // openbox does not start without the system's themes
     sandbox.addRecordingTool("bin/openbox-is-up");
     windowManager_.emplace("openbox", words("--sm-disable --startup openbox-is-up"), sandbox.path("openbox.log"));
     await("openbox", [&] { return !sandbox.callsOf("openbox-is-up").empty(); });
