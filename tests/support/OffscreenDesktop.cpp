@@ -4,6 +4,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+// Qt paints and reads folders on threads of its own, under locks that ThreadSanitizer cannot see. This leaves out the
+// allocations and copies that Qt's libraries make themselves. It drops no report by its stack: every read and write of
+// our code is still checked, also when Qt has called that code.
+extern "C" [[gnu::visibility("default")]] const char* __tsan_default_suppressions() {
+    return "called_from_lib:libQt6Core.so\n"
+           "called_from_lib:libQt6Gui.so\n";
+}
+
 namespace support {
 
 OffscreenDesktop::OffscreenDesktop(Sandbox& sandbox, QSize screen, int pixelRatio) {

@@ -143,7 +143,7 @@ MenuTree::Entry* MenuTree::find(int tag) const {
 const std::vector<MenuTree::Entry*>* MenuTree::entriesFor(const KeyStroke& stroke) const {
     auto found = byKey_.find(toQt(stroke).toCombined());
     // Shift may have been held only to reach a sign such as "?". An upper-case letter puts it back.
-    if (found == byKey_.end())
+    if (found == byKey_.end() && stroke.characters != " ")
         found = byKey_.find(toQt(KeyStroke{stroke.characters, stroke.modifiers & ~kShiftModifier}).toCombined());
     return found != byKey_.end() ? &found->second : nullptr;
 }
