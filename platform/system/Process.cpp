@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/system/Bundle.h"
 #include "platform/system/Root.h"
@@ -30,6 +32,12 @@ struct Report {
     Step step;
     int error;
 };
+
+// A sanitizer takes _exit() for the end of the program, and would report on the parent's threads from the child.
+[[noreturn]] void endChild(int status) {
+    syscall(SYS_exit_group, status);
+    __builtin_unreachable();
+}
 
 // A host that has closed a standard stream would otherwise hand us that number, and the child's streams would clash.
 FileDescriptor aboveStandardStreams(FileDescriptor descriptor) {
@@ -113,7 +121,7 @@ private:
         if (pid < 0)
             fail(Step::kCreate);
         if (pid > 0)
-            _exit(0);
+            endChild(0);
     }
 
     bool redirectOutput() const {
@@ -150,12 +158,12 @@ private:
 
     void report(const Report& news) const {
         if (write(reports_, &news, sizeof news) < 0)
-            _exit(kNotStartedStatus);
+            endChild(kNotStartedStatus);
     }
 
     [[noreturn]] void fail(Step step) const {
         report({.pid = -1, .step = step, .error = errno});
-        _exit(kNotStartedStatus);
+        endChild(kNotStartedStatus);
     }
 
     const Command& command_;
