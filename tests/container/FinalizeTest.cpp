@@ -1,0 +1,153 @@
+// finalize() at awkward moments, and what may follow it.
+#include <filesystem>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "container/ApplicationContext.h"
+#include "tests/support/Background.h"
+#include "tests/support/ModuleRig.h"
+#include "tests/support/Transcript.h"
+#include "tests/support/Widgets.h"
+
+using namespace std::chrono_literals;
+using namespace support;
+using testing::IsEmpty;
+
+namespace {
+
+const Lines kRun{"StartCreateWindowWorkflow", "StartWorkflow",     "any.tirra.app.Launched",
+                 "HostLoadComplete",          "JSLoadComplete",    "HideUI",
+                 "RelaunchWorkflow",          "JSCleanupComplete", "QuitUI"};
+
+// A thread inherits the name of the one that starts it. Qt gives its own another.
+int threadsOfOurs() {
+    const std::string name = readFile("/proc/self/comm");
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        count += readFile(task.path() / "comm") == name;
+    return count;
+}
+
+class Finalize : public ModuleTest {
+protected:
+    Finalize() {
+        // ThreadSanitizer starts a thread of its own along with the first.
+        std::thread([this] { idleThreads_ = threadsOfOurs() - 1; }).join();
+    }
+
+    // The clock stands still, so a finalize() that sat out a timer would never have returned.
+    void expectNothingLeft() {
+        EXPECT_THAT(clock.waits(), IsEmpty());
+        EXPECT_FALSE(ApplicationContext::InstanceExists());
+        EXPECT_THAT(QApplication::allWidgets(), IsEmpty());
+        host.take();
+        clock.advance(1h);
+        EXPECT_TRUE(eventually([&] { return threadsOfOurs() <= idleThreads_; }));
+        settle();
+        EXPECT_THAT(transcript(host), IsEmpty());
+    }
+
+    static void run(std::size_t messages = kRun.size()) {
+        for (std::size_t i = 0; i < messages; ++i)
+            send(kRun[i], startWorkflowData());
+    }
+
+private:
+    int idleThreads_ = 0;
+};
+
+TEST_F(Finalize, LeavesNothingAfterAnyMessageAndTheModuleStartsAgain) {
+    for (const bool onMainThread : {true, false}) {
+        for (std::size_t messages = 0; messages <= kRun.size(); ++messages) {
+            SCOPED_TRACE(messages);
+            initializeModule();
+            const std::weak_ptr context = ApplicationContext::RunningInstance();
+            run(messages);
+            if (onMainThread)
+                finalizeModule();
+            else
+                Background([&] { finalizeModule(); }).result();
+            expectNothingLeft();
+            EXPECT_TRUE(context.expired());
+        }
+    }
+
+    startUp();
+    EXPECT_TRUE(isShown("cefContainerView"));
+    EXPECT_EQ(send("handleUIQuit"), "false");
+}
+
+TEST_F(Finalize, MayComeFromInsideAnySend) {
+    initializeModule();
+    run();
+    const std::size_t sends = host.take().size();
+    finalizeModule();
+
+    for (const bool onMainThread : {true, false}) {
+        for (std::size_t moment = 0; moment < sends; ++moment) {
+            SCOPED_TRACE(moment);
+            std::atomic<std::size_t> sent = 0;
+            host.onEverySend([&] {
+                if (sent++ == moment)
+                    finalizeModule();
+            });
+            initializeModule();
+            if (onMainThread)
+                run();
+            else
+                Background([] { run(); }).result();
+            host.onEverySend(nullptr);
+            expectNothingLeft();
+        }
+    }
+}
+
+TEST_F(Finalize, DoesNotWaitForMessagesThatOtherThreadsAreDelivering) {
+    for (int round = 0; round < 10; ++round) {
+        initializeModule();
+        run(2);
+        std::atomic<bool> finalized = false;
+        std::atomic<int> laps = 0;
+        const auto deliver = [&](const Lines& names) {
+            for (bool last = false; !last; ++laps) {
+                last = finalized;
+                for (const std::string& name : names)
+                    send(name, startWorkflowData({{"dims", "0:0:1100:700:0"}}));
+            }
+        };
+        Background window([&] { deliver({"HostLoadComplete", "HideUI", "RelaunchWorkflow", "TopNavDoubleClick"}); });
+        Background view([&] { deliver({"ChangeTheme", "JSCleanupComplete", "JSLoadComplete", "ShowTab"}); });
+        Background state([&] { deliver({"Start24HrWorkflow", "GetCommandLineArguments", "ChangeNotificationIcon"}); });
+        EXPECT_TRUE(eventually([&] { return laps > 3 * round; }));
+        finalizeModule();
+        finalized = true;
+        window.result();
+        view.result();
+        state.result();
+        expectNothingLeft();
+    }
+}
+
+TEST_F(Finalize, ALateMessageIsAnsweredButStartsNothing) {
+    startUp({{"appletID", "files"}});
+    finalizeModule();
+
+    // These belonged to objects that are gone.
+    for (const char* name : {"GetMainWindowPtr", "ShowContainerWindow", "TopNavDragStart", "TopNavDoubleClick",
+                             "ChangeNotificationIcon", "CurrentNotificationIcon", "CreateAppMenu", "AppMenuClick"})
+        EXPECT_EQ(send(name, "<data/>"), "") << name;
+    EXPECT_EQ(send("IsHoviVisible"), "false");
+    EXPECT_EQ(send("GetDefaultRoute"), "");
+    run();
+    expectNothingLeft();
+    EXPECT_FALSE(hasTerminated());
+
+    // Nor does it leave anything for the next run to find.
+    initializeModule();
+    EXPECT_EQ(send("GetRanthConfigData"), "");
+    finalizeModule();
+    EXPECT_THAT(transcript(host), IsEmpty());
+}
+
+}  // namespace

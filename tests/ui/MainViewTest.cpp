@@ -1,0 +1,136 @@
+// The page's address, and the loader that stands in for the page.
+#include <gmock/gmock.h>
+
+#include "tests/support/ModuleRig.h"
+#include "tests/support/Transcript.h"
+#include "tests/support/Widgets.h"
+
+using namespace std::chrono_literals;
+using namespace support;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr auto kFrameTime = 33ms;
+constexpr auto kLaunchFallback = 30s;
+
+class MainViewTest : public ModuleTest {
+protected:
+    void openWindow(const Texts& arguments = {}, const std::string& startTime = "1000") {
+        initializeModule();
+        send("StartCreateWindowWorkflow", startWorkflowData(arguments, startTime));
+        send("StartWorkflow", startWorkflowData(arguments, startTime));
+    }
+
+    std::string address() const { return valueIn(host.sent("CreateView").back().xmlData, "//hostHTMLPath"); }
+
+    static bool loaderComesToShow(const std::string& file) {
+        return eventually([&] { return imageOf("loaderImageView").ends_with("/HoviLoader/" + file); });
+    }
+
+    void expectLoaderGoneForGood() {
+        EXPECT_TRUE(eventually([] { return isShown("cefContainerView"); }));
+        EXPECT_TRUE(eventually([&] { return clock.waitsOf(kFrameTime) + clock.waitsOf(kLaunchFallback) == 0; }));
+        settle();
+        EXPECT_FALSE(isShown("loaderImageView"));
+        EXPECT_EQ(imageOf("loaderImageView"), "");
+    }
+};
+
+TEST_F(MainViewTest, TheAddressCarriesTheWorkflowButNoParameterOfItsMaking) {
+    const std::pair<Texts, std::string> cases[] = {
+        {{{"routePath", "/apps/x"}}, ""},
+        {{{"workflow", "open"}, {"routePath", "/apps/x"}}, "&workflow=open"},
+        {{{"workflow", "routeToPath"}}, "&workflow=routeToPath"},
+        {{{"workflow", "routeToPath"}, {"routePath", "/apps/x"}}, "&workflow=routeToPath&routePath=/apps/x"},
+        {{{"workflow", "a&clientId=b#c"}}, "&workflow=a%26clientId=b%23c"},
+        {{{"workflow", "routeToPath"}, {"routePath", "/é x?a=%41&&#"}},
+         "&workflow=routeToPath&routePath=/é x?a=%41%26%26%23"},
+    };
+    for (const auto& [arguments, ending] : cases) {
+        openWindow(arguments);
+        EXPECT_THAT(address(), EndsWith("&defaultColorTheme=light" + ending));
+        finalizeModule();
+    }
+}
+
+TEST_F(MainViewTest, TheAddressFollowsPreferencesAndLocalConfiguration) {
+    const std::string local = sandbox.write("local.xml", R"(<RanthConfig><config><namespace name="quenta.container">
+        <p name="ZELT_ENV">stage#2</p><p name="ZeltClientID">Other</p></namespace></config></RanthConfig>)");
+    host.reply("GetLocalConfigXmlPath", "<output>" + local + "</output>");
+    sandbox.write("Users/tester/Library/Logs/qem.debug", "");
+    sandbox.setEnvironment("LANGUAGE", "de_DE");
+    preferences.set({{"defaultTab", "/a b&c"}, {"colorTheme", "darkest"}, {"colorThemeFGState", "true"}});
+    openWindow({}, "12&3");
+    EXPECT_THAT(address(), HasSubstr("&environment=stage%232&appVersion=1.2.3&platform=macarm64&osLocale=de_DE&"));
+    EXPECT_THAT(address(), EndsWith("&clientId=Other&logLevel=20&isRecreatedView=false&hoviStartTime=12%263"
+                                    "&defaultTab=%2Fa%20b%26c&defaultColorTheme=darkest"));
+
+    // The user's choice holds for the rest of the run, as long as the applet says that themes are on.
+    send("ChangeTheme", "<data><theme>mirror</theme><fgState>true</fgState></data>");
+    send("JSCleanupComplete");
+    EXPECT_THAT(address(), EndsWith("&defaultColorTheme=mirror"));
+    preferences.set({});
+    send("JSCleanupComplete");
+    EXPECT_THAT(address(), EndsWith("&defaultColorTheme=light"));
+}
+
+TEST_F(MainViewTest, ARecreationUsesItsReasonOnceAndEndsWithTheRightNotice) {
+    startUp();
+    send("RecreateView", "<reason>a&amp;b</reason>");
+    send("RecreateView", "<data/>");
+    send("JSCleanupComplete");
+    EXPECT_THAT(address(), HasSubstr("&recreateViewReason=a%26b&"));
+    send("JSCleanupComplete");
+    EXPECT_THAT(address(), HasSubstr("&recreateViewReason=&"));
+
+    for (const char* data : {"", "<data><isRecreatedView>true</isRecreatedView></data>", "<isRecreatedView>true"}) {
+        send("HostLoadComplete", data);
+        settle();
+        EXPECT_FALSE(isShown("cefContainerView")) << data;
+    }
+    send("HostLoadComplete", "<isRecreatedView>true</isRecreatedView>");
+    expectLoaderGoneForGood();
+}
+
+TEST_F(MainViewTest, TheLoaderLoopsThroughItsFramesUntilThePageHasLoaded) {
+    const auto now = [] { return std::chrono::system_clock::now().time_since_epoch() / 1ms; };
+    const auto startTime = now() - 5000;
+    openWindow({}, std::to_string(startTime));
+    for (int tick = 1; tick <= 150; ++tick) {
+        ASSERT_TRUE(loaderComesToShow(std::to_string(tick % 149 + 1) + ".png")) << tick;
+        ASSERT_TRUE(clock.elapse(kFrameTime));
+    }
+    EXPECT_TRUE(isShown("loaderImageView"));
+
+    send("JSLoadComplete");
+    expectLoaderGoneForGood();
+    const auto duration = std::stoll(valueIn(host.sent().back().xmlData, "//eventParam[@name='event.value']"));
+    EXPECT_GE(duration, 5000);
+    EXPECT_LE(duration, now() - startTime);
+}
+
+TEST_F(MainViewTest, ADenseScreenGetsTheLargerFrames) {
+    desktop.reset();
+    desktop.emplace(sandbox, QSize(1440, 900), /*pixelRatio=*/2);
+    openWindow();
+    EXPECT_TRUE(loaderComesToShow("2@2x.png"));
+    EXPECT_EQ(findWidget("loaderImageView")->size(), QSize(85, 82));
+}
+
+TEST_F(MainViewTest, APageThatNeverReportsIsShownAfterThirtySeconds) {
+    openWindow();
+    settle();
+    EXPECT_FALSE(isShown("cefContainerView"));
+    ASSERT_TRUE(clock.elapse(kLaunchFallback));
+    expectLoaderGoneForGood();
+
+    // The loader's time is no longer the page's to report.
+    host.take();
+    send("JSLoadComplete");
+    EXPECT_THAT(transcript(host), IsEmpty());
+}
+
+}  // namespace
