@@ -1,0 +1,271 @@
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWindow>
+
+#include "tests/support/ModuleRig.h"
+#include "tests/support/Widgets.h"
+#include "utils/xml/XMLText.h"
+
+namespace {
+
+using namespace support;
+using FenwoUtils::xmlElement;
+using testing::ElementsAre;
+
+const std::string kDeclaration = R"(<?xml version="1.0"?>)";
+const std::string kRefused =
+    kDeclaration + "<data><status>failed</status><username></username><password></password></data>";
+const std::string kPromptRequest = "<message><url>https://proxy.example:8080/path?q</url></message>";
+
+std::string request(const std::string& fields) {
+    return "<data><requestId>7</requestId>" + fields + "</data>";
+}
+
+// "FilePickerResponse" as it goes back to the page that asked.
+std::string response(const std::vector<std::string>& paths, const std::string& requestId = "7") {
+    std::string data = "<data><requestId>" + requestId + "</requestId>";
+    for (const std::string& path : paths)
+        data += "<path>" + path + "</path>";
+    return "Applet/HoviContainer_JS/1.0#page-1 FilePickerResponse [async] " + kDeclaration + data + "</data>";
+}
+
+class DialogsTest : public ModuleTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"a.txt", "b é.txt", "folder/c.txt"})
+            sandbox.write("my filés/" + std::string(name), "");
+        startUp();
+    }
+
+    static QFileDialog& panel() { return dynamic_cast<QFileDialog&>(awaitWidget("filePanel")); }
+
+    // Since the last look.
+    std::vector<std::string> responses() {
+        const std::vector<MessageObject> sent = host.sent("FilePickerResponse");
+        host.take();
+        return describe(sent);
+    }
+
+    const std::string folder = sandbox.path("my filés");
+    const std::string inFolder = xmlElement("initialDirectoryPath", folder);
+};
+
+TEST_F(DialogsTest, TheRequestSaysWhatMayBeChosenAndTheChoiceGoesBackToItsSender) {
+    const std::string types = "<fileTypes>txt</fileTypes><more><fileTypes>md</fileTypes></more>";
+    const struct {
+        const char* message;
+        std::string fields;
+        QFileDialog::FileMode mode;
+        bool filtered;
+        std::vector<std::string> chosen;
+    } cases[] = {
+        {"ShowFilePickerDialog", types, QFileDialog::ExistingFiles, true, {"b é.txt", "a.txt"}},
+        {"ShowFilePickerDialog", "<multiSelect>false</multiSelect>", QFileDialog::ExistingFile, false, {"a.txt"}},
+        {"ShowFilePickerDialog",
+         "<multiSelect>FALSE</multiSelect><onlyFolder>TRUE</onlyFolder>",
+         QFileDialog::ExistingFiles,
+         false,
+         {"a.txt"}},
+        {"ShowFilePickerDialog",
+         "<multiSelect>true</multiSelect><onlyFolder>true</onlyFolder>" + types,
+         QFileDialog::Directory,
+         false,
+         {"folder"}},
+        {"ShowSaveDialog", "<onlyFolder>true</onlyFolder>" + types, QFileDialog::AnyFile, true, {"new.md"}},
+    };
+    for (const auto& [message, fields, mode, filtered, chosen] : cases) {
+        SCOPED_TRACE(fields);
+        auto reply = sendFromThread(
+            message, request(inFolder + "<windowTitle>Title</windowTitle><promptButton>Take</promptButton>" + fields));
+        EXPECT_EQ(panel().windowTitle(), "Title");
+        EXPECT_EQ(panel().labelText(QFileDialog::Accept), "Take");
+        EXPECT_EQ(panel().fileMode(), mode);
+        EXPECT_EQ(panel().nameFilters().contains("*.txt *.md"), filtered);
+        EXPECT_EQ(panel().windowHandle()->transientParent(), findWidget("mainWindow")->windowHandle());
+
+        chooseInFilePanel(chosen);
+        EXPECT_EQ(await(std::move(reply)), "true");
+        std::vector<std::string> paths;
+        for (const std::string& name : chosen)
+            paths.push_back(folder + "/" + name);
+        EXPECT_EQ(host.sent("FilePickerResponse").at(0).sourceInstanceID, "native-1");
+        EXPECT_THAT(responses(), ElementsAre(response(paths)));
+    }
+}
+
+TEST_F(DialogsTest, APanelStartsAtAFileUrlAPlainPathOrItsDefaultPlace) {
+    const std::pair<std::string, std::string> starts[] = {
+        {"", ""},
+        {folder, folder},
+        {"file://" + sandbox.root() + "/my%20fil%C3%A9s/folder/", folder + "/folder"},
+        {"file://" + folder, folder},
+    };
+    for (const char* message : {"ShowFilePickerDialog", "ShowSaveDialog"}) {
+        for (const auto& [text, expected] : starts) {
+            auto reply = sendFromThread(message, request(xmlElement("initialDirectoryPath", text)));
+            const std::string start = panel().directory().absolutePath().toStdString();
+            EXPECT_TRUE(expected.empty() ? std::filesystem::is_directory(start) : start == expected) << text << start;
+            cancelFilePanel();
+            await(std::move(reply));
+        }
+    }
+}
+
+TEST_F(DialogsTest, AnUnparsableRequestStillOpensItsPanelAndIsAnswered) {
+    auto reply = sendFromThread("ShowFilePickerDialog", request("<onlyFolder>true</onlyFolder><unclosed>"));
+    EXPECT_EQ(panel().fileMode(), QFileDialog::ExistingFiles);
+    cancelFilePanel();
+    EXPECT_EQ(await(std::move(reply)), "true");
+    EXPECT_THAT(responses(), ElementsAre(response({}, "")));
+}
+
+TEST_F(DialogsTest, ThePromptNamesTheHostAndHandsThePasswordToItsCallerAlone) {
+    auto reply = sendFromThread("ShowAuthenticationPrompt", kPromptRequest);
+    std::vector<std::string> texts;
+    for (const QLabel* label : awaitWidget("credentialsPrompt").findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            texts.push_back(label->text().toStdString());
+    }
+    EXPECT_THAT(texts, ElementsAre("Authentication required", "proxy.example:8080 asks for a user name and a password.",
+                                   "User name", "Password"));
+    EXPECT_EQ(findWidget<QAbstractButton>("confirmButton")->text(), "Continue");
+    EXPECT_EQ(findWidget<QAbstractButton>("cancelButton")->text(), "Cancel");
+    EXPECT_EQ(findWidget<QLineEdit>("passwordField")->echoMode(), QLineEdit::Password);
+
+    answerCredentialsPrompt("zoë", "s3cret <&>");
+    EXPECT_EQ(await(std::move(reply)), kDeclaration +
+                                           "<data><status>success</status><username>zoë</username>"
+                                           "<password>s3cret &lt;&amp;&gt;</password></data>");
+    EXPECT_EQ(host.log.count(30, "WindowController", "User clicked OK on native authentication dialog box"), 1);
+    EXPECT_FALSE(host.log.mentions("s3cret"));
+    EXPECT_THAT(describe(host.sent()), testing::Each(testing::Not(testing::HasSubstr("s3cret"))));
+
+    reply = sendFromThread("ShowAuthenticationPrompt", "");
+    answerCredentialsPrompt("", "");
+    EXPECT_EQ(valueIn(await(std::move(reply)), "/data/status"), "success");
+
+    reply = sendFromThread("ShowAuthenticationPrompt", kPromptRequest);
+    fillIn("passwordField", "s3cret");
+    click("cancelButton");
+    EXPECT_EQ(await(std::move(reply)), kRefused);
+    EXPECT_EQ(
+        host.log.count(30, "WindowController", "Cancel button clicked on Authentication dialog, skipping credentails"),
+        1);
+}
+
+TEST_F(DialogsTest, EachRequestToCloseEndsTheTopDialogOfItsOwnKind) {
+    EXPECT_EQ(send("CloseNativeDialog"), "true");
+    EXPECT_EQ(send("RemoveAuthenticationPrompt"), "");
+
+    auto panelReply = sendFromThread("ShowFilePickerDialog", request(inFolder));
+    panel();
+    send("RemoveAuthenticationPrompt");
+    EXPECT_TRUE(isShown("filePanel"));
+
+    // The main thread's own prompt cannot return between these messages.
+    const WhenShown whenPrompting("credentialsPrompt", [] {
+        send("CloseNativeDialog");
+        EXPECT_TRUE(isShown("filePanel") && isShown("credentialsPrompt"));
+        send("RemoveAuthenticationPrompt");
+        send("CloseNativeDialog");
+    });
+    EXPECT_EQ(send("ShowAuthenticationPrompt", kPromptRequest), kRefused);
+    EXPECT_FALSE(isShown("filePanel"));
+    send("CloseNativeDialog");
+    EXPECT_EQ(await(std::move(panelReply)), "true");
+    EXPECT_THAT(responses(), ElementsAre(response({})));
+}
+
+TEST_F(DialogsTest, NotificationsGoToTheHostsMainThreadUnchanged) {
+    for (const std::string message :
+         {"SendToNotificationCenter", "RemoveFromNotificationCenter", "RemoveAllFromNotificationCenter"}) {
+        EXPECT_EQ(send(message, "<not & xml"), "true");
+        EXPECT_THAT(describe(host.sent(message)), ElementsAre("ProcessExe " + message + " [async main] <not & xml"));
+    }
+}
+
+struct DialogKind {
+    const char* message;
+    const char* widget;
+    const char* closingMessage;
+    // What a cancelled one gives.
+    std::string reply;
+    std::vector<std::string> responses;
+};
+
+void PrintTo(const DialogKind& kind, std::ostream* stream) {
+    *stream << kind.message;
+}
+
+// The parameters are the dialog, and whether the main thread itself asks for it.
+class OpenDialogTest : public DialogsTest, public testing::WithParamInterface<std::tuple<DialogKind, bool>> {
+protected:
+    void expectCancelledBy(const std::function<void()>& ending) {
+        const WhenShown whenShown(kind.widget, [&] {
+            EXPECT_EQ(await(sendFromThread("CurrentNotificationIcon")), "4");
+            ending();
+        });
+        const bool onMainThread = std::get<bool>(GetParam());
+        expectCancelled(onMainThread ? send(kind.message, data) : await(sendFromThread(kind.message, data)));
+    }
+
+    void expectCancelled(const std::string& reply) {
+        EXPECT_EQ(reply, kind.reply);
+        EXPECT_EQ(responses(), kind.responses);
+        EXPECT_FALSE(isShown(kind.widget));
+    }
+
+    const DialogKind kind = std::get<DialogKind>(GetParam());
+    const std::string data = request(inFolder);
+};
+
+TEST_P(OpenDialogTest, BlocksOnlyItsCallerUntilItIsClosedFromOutside) {
+    expectCancelledBy([this] { await(sendFromThread(kind.closingMessage)); });
+    expectCancelledBy([this] { send(kind.closingMessage); });
+}
+
+TEST_P(OpenDialogTest, QuittingCancelsItBeforeAskingAnyoneAndOpensNoOther) {
+    host.respond("UIQuitWorkflow", [this](const MessageObject&) {
+        EXPECT_FALSE(isShown(kind.widget));
+        return "";
+    });
+    expectCancelledBy([] { send("QuitUI"); });
+    expectCancelled(await(sendFromThread(kind.message, data)));
+}
+
+TEST_P(OpenDialogTest, FinalizeCancelsItAndOpensNoOther) {
+    expectCancelledBy([this] { finalizeModule(); });
+    expectCancelled(send(kind.message, data));
+}
+
+TEST_P(OpenDialogTest, SoDoesFinalizeOnAnotherThread) {
+    std::future<std::string> finalized;
+    expectCancelledBy([&] {
+        finalized = std::async(std::launch::async, [this] {
+            finalizeModule();
+            return std::string();
+        });
+    });
+    await(std::move(finalized));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , OpenDialogTest,
+    testing::Combine(
+        testing::Values(DialogKind{"ShowFilePickerDialog", "filePanel", "CloseNativeDialog", "true", {response({})}},
+                        DialogKind{"ShowSaveDialog", "filePanel", "CloseNativeDialog", "true", {response({""})}},
+                        DialogKind{"ShowAuthenticationPrompt", "credentialsPrompt", "RemoveAuthenticationPrompt",
+                                   kRefused}),
+        testing::Bool()),
+    [](const auto& test) {
+        return std::get<DialogKind>(test.param).message +
+               std::string(std::get<bool>(test.param) ? "OnTheMainThread" : "");
+    });
+
+}  // namespace
