@@ -67,8 +67,8 @@ void EndToEnd::expectCleanEnd() {
     EXPECT_TRUE(support::eventually([&] { return host->processes().empty() && sandbox.processes().empty(); }));
 }
 
-// It presses only when the page itself has seen the pointer on the element, so nothing hides or covers that.
-void EndToEnd::click(const QString& id, const Page& page) {
+// Until the page itself has seen the pointer on the element, so nothing hides or covers that.
+void EndToEnd::pointAt(const QString& id, const Page& page) {
     const std::size_t before = host->output().size();
     const std::string arrived = "probe " + page.title + " has the pointer on " + id.toStdString() + ".";
     QPoint jiggle(1, 0);
@@ -81,6 +81,10 @@ void EndToEnd::click(const QString& id, const Page& page) {
         }
         return false;
     });
+}
+
+void EndToEnd::click(const QString& id, const Page& page) {
+    pointAt(id, page);
     Screen::xdotool({"click", "1"});
 }
 
@@ -105,8 +109,8 @@ void EndToEnd::awaitText(const QString& id, const QString& text, const Page& pag
     await('"' + text.toStdString() + "\" in " + id.toStdString(), [&] { return textOf(id, page).contains(text); });
 }
 
-void EndToEnd::awaitWindow(const QString& title) {
-    await("the window \"" + title.toStdString() + '"', [&] { return Screen::activeTitle() == title; });
+void EndToEnd::awaitWindow(const QString& title) const {
+    await("the window \"" + title.toStdString() + '"', [&] { return screen.activeTitle() == title; });
 }
 
 void EndToEnd::awaitLine(const std::string& text, std::chrono::seconds patience) {

@@ -34,6 +34,7 @@ protected:
     void awaitPage();
     void expectCleanEnd();
 
+    void pointAt(const QString& id, const Page& page = kMainPage);
     void click(const QString& id, const Page& page = kMainPage);
     static void clickAt(QPoint position);
     static void press(const QString& keys);
@@ -43,7 +44,7 @@ protected:
     QString textOf(const QString& id, const Page& page = kMainPage) const;
     void awaitText(const QString& id, const QString& text, const Page& page = kMainPage) const;
     // The title of the window that has the keyboard; "" for none.
-    static void awaitWindow(const QString& title);
+    void awaitWindow(const QString& title) const;
     // Waits for a line of the terminal that follows the one last waited for.
     void awaitLine(const std::string& text, std::chrono::seconds patience = support::kPatience);
     static void await(const std::string& what, const std::function<bool()>& condition,

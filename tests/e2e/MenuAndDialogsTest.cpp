@@ -39,13 +39,15 @@ TEST_F(DialogEndToEnd, PicksAFileAndTakesAPasswordThatIsNeverLogged) {
     start();
     click("open-files");
     awaitWindow("Choose files");
-    type(file + "\n");
+    type(file);
+    press("Return");
     awaitText("dialog-result", file);
 
     awaitWindow("Hovi");
     click("authenticate");
     awaitWindow("Authentication required");
-    type("ada\tswordfish\n");
+    type("ada\tswordfish");
+    press("Return");
     awaitText("dialog-result", "Credentials of ada");
     EXPECT_THAT(host->output(), Not(HasSubstr("swordfish")));
 }

@@ -67,8 +67,14 @@ void Screen::movePointer(QPoint position) {
     xdotool({"mousemove", QString::number(position.x()), QString::number(position.y())});
 }
 
-QString Screen::activeTitle() {
-    return xdotool({"getactivewindow", "getwindowname"});
+// The window manager goes on naming a window as the active one after it has been hidden.
+QString Screen::activeTitle() const {
+    const QString window = xdotool({"getactivewindow"});
+    XWindowAttributes attributes{};
+    const bool isOnScreen = !window.isEmpty() &&
+                            XGetWindowAttributes(connection_.get(), window.toULong(), &attributes) &&
+                            attributes.map_state == IsViewable;
+    return isOnScreen ? xdotool({"getwindowname", window}) : "";
 }
 
 QRect Screen::activeFrame() const {

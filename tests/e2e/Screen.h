@@ -24,7 +24,7 @@ public:
     static void movePointer(QPoint position);
 
     // Of the window that has the keyboard; empty when there is none.
-    static QString activeTitle();
+    QString activeTitle() const;
     QRect activeFrame() const;
     // The open menu's; empty when there is none.
     QRect popupFrame() const;

@@ -68,7 +68,7 @@ TEST_F(WindowEndToEnd, TakesAThemeAndKeepsItWithItsSizeOverARestart) {
 TEST_F(WindowEndToEnd, FollowsADragOfTheStrip) {
     start();
     const QPoint origin = screen.activeFrame().topLeft();
-    click("strip");
+    pointAt("strip");
     Screen::xdotool({"mousedown", "1"});
     await("the window to move", [&] {
         Screen::xdotool({"mousemove_relative", "0", "1"});
@@ -96,7 +96,7 @@ TEST_F(WindowEndToEnd, ComesBackFromHidingByARelaunchAndByTheStatusIcon) {
 TEST_F(WindowEndToEnd, StartsOnlyTheServiceWhenAskedAndOpensAtTheNextLaunch) {
     launch({"--closeWindow=true"});
     awaitLine("The service has started");
-    EXPECT_EQ(Screen::activeTitle(), "");
+    EXPECT_EQ(screen.activeTitle(), "");
 
     launchAgain();
     awaitPage();

@@ -1,5 +1,6 @@
 #include "platform/desktop/qt/MenuBar.h"
 
+#include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
@@ -14,8 +15,10 @@ MenuBar::MenuBar(WindowList& windows) : windows_(windows) {
 }
 
 void MenuBar::replace(const std::vector<MenuItem>& items, std::function<void(int tag)> clicked) {
+    // Not setActiveAction(nullptr), after which the bar opens a menu as soon as the pointer passes over it.
+    if (const QAction* open = activeAction(); open && open->menu())
+        open->menu()->hide();
     // A visible bar would lay itself out again for every item that comes or goes.
-    setActiveAction(nullptr);
     hide();
     tree_.reset();
     tree_ = std::make_unique<MenuTree>(*this, windows_, items, std::move(clicked));
