@@ -62,6 +62,7 @@ struct CredentialsPrompt::Peer final : ModalRun {
     std::unique_ptr<QDialog> makeDialog() override {
         auto dialog = std::make_unique<QDialog>();
         dialog->setObjectName("credentialsPrompt");
+        dialog->setWindowTitle(QString::fromStdString(texts.message));
         auto* row = new QHBoxLayout(dialog.get());
         row->setSizeConstraint(QLayout::SetFixedSize);
         row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
