@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/system/Files.h"
 #include "utils/files/WriteGuard.h"
 
 namespace FenwoUtils {
@@ -56,7 +57,9 @@ bool XMLParser2::initWithXMLString(const std::string& xml) {
 }
 
 bool XMLParser2::initWithXMLPath(const std::string& path) {
-    return document_->load_file(path.c_str());
+    // Not load_file: it waits on a pipe, and takes a folder for a file of the largest size there is.
+    const std::string bytes = platform::readFile(path).value_or("");
+    return document_->load_buffer(bytes.data(), bytes.size());
 }
 
 XMLNodeHandle XMLParser2::getNodeForXQuery(const std::string& xpath, XMLNodeHandle context) const {

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "tests/support/Sandbox.h"
 #include "utils/xml/XMLParser1.h"
@@ -29,6 +30,8 @@ TYPED_TEST(XMLFiles, AreReadInTheirEncodingAndWrittenAsIndentedUTF8) {
     TypeParam parser;
     EXPECT_FALSE(parser.initWithXMLPath(sandbox.path("missing.xml")));
     EXPECT_FALSE(parser.initWithXMLPath(sandbox.makeFolder("folder")));
+    ASSERT_EQ(mkfifo(sandbox.path("pipe").c_str(), S_IRWXU), 0);
+    EXPECT_FALSE(parser.initWithXMLPath(sandbox.path("pipe")));
     EXPECT_FALSE(parser.initWithXMLPath(sandbox.write("empty.xml", "")));
 
     const std::string path =
