@@ -71,6 +71,31 @@ TEST_F(AppletBoundary, InvalidArgumentsAreRefusedSilently) {
     EXPECT_THAT(host.log.lines(), IsEmpty());
 }
 
+TEST_F(AppletBoundary, StartAndEndAreLoggedWhenTheHostTakesLines) {
+    InitializationStructure silent = *host.callbacks();
+    silent.logMessageFnPtr = nullptr;
+    EXPECT_TRUE(initialize("<unheard/>", &silent));
+    EXPECT_TRUE(initialize("<not XML \xff%s", host.callbacks()));
+    finalize("%n");
+    EXPECT_THAT(host.log.lines(), ElementsAre(LogLine{30, "HoviContainer", "", "Initialize called: <not XML \xff%s"},
+                                              LogLine{30, "HoviContainer", "", "Finalize called: %n"}));
+    EXPECT_EQ(manager.identity().appletID, "Native");
+}
+
+TEST(AppletMessageOutput, ALiteralWinsAndIsHandedOverAsItIs) {
+    AppletMessageOutput output(std::string("own"));
+    FreeReplyFn release = nullptr;
+    for (const auto& [literal, text] : {std::pair{kTrue, "true"}, {kNoReply, "own"}}) {
+        output.raw = literal;
+        EXPECT_EQ(output.GetOutput(&release), literal);
+        EXPECT_EQ(output.GetOutputStr(), text);
+        EXPECT_TRUE(output.HasOutputData());
+    }
+    EXPECT_FALSE(AppletMessageOutput(kNoReply).HasOutputData());
+    EXPECT_STREQ(AppletMessageOutput(std::string()).GetOutput(&release), "");
+    EXPECT_EQ(release, nullptr);
+}
+
 TEST_F(AppletBoundary, ConstantRepliesAreBorrowedAndOthersCopied) {
     TestManager::registerHandler("Constant", &TestManager::constant);
     TestManager::registerHandler("Echo", &TestManager::echo);
@@ -159,6 +184,15 @@ TEST_F(AppletBoundary, SendsCarryTheirTargetFlagsAndTheAppletsIdentity) {
     manager.sendMessage(message);
     const MessageObject sent = host.take().at(0);
     EXPECT_EQ(sent.sourceID + sent.sourceVersion + sent.sourceInstanceID, "own2i");
+}
+
+TEST_F(AppletBoundary, TheGatewayAddressesAMessageButDoesNotSignIt) {
+    MessageObject message("Applet", "M", "d");
+    manager.getExternalGateway()->sendMessageToCore(message);
+    manager.getExternalGateway()->sendMessageToProcContainer(message);
+    const std::vector<MessageObject> sent = host.take();
+    ASSERT_THAT(describe(sent), ElementsAre("Core M d", "ProcessExe M d"));
+    EXPECT_EQ(sent.back().sourceID, "");
 }
 
 TEST_F(AppletBoundary, ParentIsAskedForUntilTheCoreNamesOne) {

@@ -85,6 +85,10 @@ TEST_F(LogLines, NeverShowCredentials) {
         write(target_, kLogInfo, 0, "%s", message.c_str());
         EXPECT_EQ(messagesIn(log_).back(), written);
     }
+    for (const char* name : {"proxyusername", "proxyuser", "username", "proxy-password", "proxypassword"}) {
+        write(target_, kLogInfo, 0, "<%s>Secret</%s>", name, name);
+        EXPECT_THAT(messagesIn(log_).back(), testing::HasSubstr(">****<")) << name;
+    }
 }
 
 TEST_F(LogLines, AHeaderStandsInOnceOrIsMergedForGood) {

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "tests/support/LogRecorder.h"
 #include "utils/logging/Log.h"
+#include "utils/logging/LogText.h"
 #include "utils/logging/MaskTokens.h"
 
 namespace {
@@ -33,6 +36,23 @@ TEST(Log, FrameworkLineGoesToTheFirstSinkThereIs) {
     EXPECT_THAT(given.lines, ElementsAre(LogLine{40, "", "FileUtils", "given"}));
     EXPECT_THAT(callback.lines(), ElementsAre(LogLine{30, "FenwoUtils", "FileUtils", "100%s 1 1099511627776%"}));
     EXPECT_THAT(installed.lines, ElementsAre(LogLine{50, "", "FileUtils", "installed"}));
+}
+
+// The buffer afterwards, with "#" where nothing was written, and the result.
+std::string formattedInto(std::size_t size, const char* format, ...) {
+    std::string buffer(6, '#');
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = fenwo::getLogMessage(buffer.data(), size, format, &arguments);
+    va_end(arguments);
+    std::ranges::replace(buffer, '\0', '.');
+    return buffer + std::to_string(length);
+}
+
+TEST(Log, AMessageLeavesTheLastByteOfItsBufferAlone) {
+    EXPECT_EQ(formattedInto(6, "%d", 12), "12.###2");
+    EXPECT_EQ(formattedInto(6, "%s", "abcdefg"), "abcd.#7");
+    EXPECT_EQ(formattedInto(0, "%s", "abc"), "######3");
 }
 
 TEST(Log, TokensAreMaskedAndEverythingElseStays) {
