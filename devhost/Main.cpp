@@ -16,6 +16,7 @@
 #include "devhost/applets/CommandCentre.h"
 #include "devhost/applets/Preferences.h"
 #include "devhost/applets/ProcessExecutable.h"
+#include "devhost/engine/EngineOptions.h"
 #include "devhost/engine/UiEngine.h"
 
 namespace fs = std::filesystem;
@@ -97,11 +98,8 @@ int main(int argc, char** argv) try {
     qInstallMessageHandler(devhost::printQtLine);
 
     // The user's arguments are the module's, and must not be taken for options of Qt or Chromium.
-    std::vector<const char*> qtArguments = devhost::UiEngine::prepare();
-    qtArguments.insert(qtArguments.begin(), argv[0]);
-    int qtArgumentCount = static_cast<int>(qtArguments.size());
-    qtArguments.push_back(nullptr);
-    const QApplication application(qtArgumentCount, const_cast<char**>(qtArguments.data()));
+    devhost::EngineOptions options(argv[0]);
+    const QApplication application(options.count, options.arguments());
     QApplication::setQuitOnLastWindowClosed(false);  // the module decides when to quit
 
     return devhost::run(startUpXml);

@@ -1,10 +1,7 @@
 #include "devhost/engine/UiEngine.h"
 
-#include <unistd.h>
-
 #include <QAuthenticator>
 #include <QFile>
-#include <QQuickWindow>
 #include <QUuid>
 #include <QWebChannel>
 #include <QWebEngineCookieStore>
@@ -52,16 +49,6 @@ void addPageScript(QWebEnginePage& page) {
 }
 
 }  // namespace
-
-std::vector<const char*> UiEngine::prepare() {
-    // Drawing in software needs no GPU, and spares the window from being made anew when its first view arrives.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
-    std::vector arguments{"--webEngineArgs", "--disable-gpu", "--disable-background-networking"};
-    if (geteuid() == 0)
-        arguments.push_back("--no-sandbox");  // Chromium has none for root, and refuses to start until told so
-    return arguments;
-}
 
 UiEngine::UiEngine(Router& router, Module& module, SignInSite& site) : router_(router), module_(module), site_(site) {
     router.add(target::kUiEngine, Router::Thread::Main,

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <map>
-#include <vector>
 
 #include <QPointer>
 
@@ -19,9 +18,6 @@ namespace devhost {
 
 class UiEngine {
 public:
-    // Chooses how Chromium runs. Call it before the application object is made, and give that the arguments returned.
-    static std::vector<const char*> prepare();
-
     UiEngine(Router& router, Module& module, SignInSite& site);
 
 private:

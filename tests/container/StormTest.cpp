@@ -1,6 +1,3 @@
-#include <set>
-#include <sstream>
-
 #include "tests/support/Script.h"
 
 using namespace support;
@@ -10,19 +7,13 @@ namespace {
 using StormTest = ModuleTest;
 
 TEST_F(StormTest, TheSampleScriptsSendEveryMessageAndEachIsServed) {
-    std::set<std::string> names;
     for (const std::string& script : sampleScripts()) {
         startUp();
         playScripts(*this, {script});
         EXPECT_FALSE(host.log.mentions("message is not defined")) << script;
         finalizeModule();
-        std::istringstream lines(script);
-        for (std::string line; std::getline(lines, line);)
-            names.insert(line.substr(0, line.find(' ')));
     }
-    std::erase_if(names, [](const std::string& name) { return name == "wait" || name.find(':') != name.npos; });
-
-    EXPECT_EQ(names.size(), 83U);
+    EXPECT_EQ(sampleMessageNames().size(), 83U);
 }
 
 // Most of what this test shows, it shows under ThreadSanitizer.

@@ -15,6 +15,7 @@ public:
     Program(const QString& program, const QStringList& arguments, std::string outputFile);
     ~Program();
 
+    int pid() const { return session_; }
     std::string output() const;
     // SIGTERM, to the process alone.
     void terminate() { process_.terminate(); }

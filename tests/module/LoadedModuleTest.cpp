@@ -7,6 +7,7 @@
 
 #include <QProcess>
 
+#include "tests/support/LoadedModule.h"
 #include "tests/support/ModuleRig.h"
 
 using namespace support;
@@ -24,28 +25,21 @@ struct Usage {
 
 class LoadedModuleTest : public testing::Test {
 protected:
-    void loadStartUpAndUnload() {
-        void* library = dlopen(HOVI_MODULE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        const auto start = reinterpret_cast<decltype(&initialize)>(dlsym(library, "initialize"));
-        const auto process = reinterpret_cast<decltype(&processMessage)>(dlsym(library, "processMessage"));
-        const auto end = reinterpret_cast<decltype(&finalize)>(dlsym(library, "finalize"));
-        const auto send = [&](const char* name, const std::string& xmlData = "") {
-            return deliver(process, MessageObject::toApplet("HoviContainer_Native", name, xmlData));
-        };
-
-        ASSERT_TRUE(start(kAppletCommandLine, host.callbacks()));
+    void startUpAndEnd(const LoadedModule& module) {
+        ASSERT_TRUE(module.initialize(kAppletCommandLine, host.callbacks()));
         for (const char* name : {"StartCreateWindowWorkflow", "StartWorkflow", "HostLoadComplete", "JSLoadComplete"})
-            EXPECT_EQ(send(name, startWorkflowData({{"tab", "Home"}})), "true") << name;
-        send("CreateAppMenu",
-             "<menu><menuList><menu><title>File</title><menuList><menu><id>kCut</id>"
-             "<shortcut>cmd+x</shortcut></menu></menuList></menu></menuList></menu>");
-        send("ChangeTheme", "<data><theme>darkest</theme><fgState>true</fgState></data>");
-        EXPECT_EQ(send("GetProcessCommandline", "<commandLine>tab</commandLine>"), "Home");
+            EXPECT_EQ(module.send(name, startWorkflowData({{"tab", "Home"}})), "true") << name;
+        module.send("CreateAppMenu",
+                    "<menu><menuList><menu><title>File</title><menuList><menu><id>kCut</id>"
+                    "<shortcut>cmd+x</shortcut></menu></menuList></menu></menuList></menu>");
+        module.send("ChangeTheme", "<data><theme>darkest</theme><fgState>true</fgState></data>");
+        EXPECT_EQ(module.send("GetProcessCommandline", "<commandLine>tab</commandLine>"), "Home");
         EXPECT_TRUE(eventually([] { return findWidget("cefContainerView")->isVisible(); }));
-        EXPECT_TRUE(end("HoviContainer_Native"));
+        EXPECT_TRUE(module.finalize("HoviContainer_Native"));
+    }
 
-        dlclose(library);
+    void loadStartUpAndUnload() {
+        startUpAndEnd(LoadedModule(HOVI_MODULE));
         ASSERT_EQ(dlopen(HOVI_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "it is still loaded";
         // Anything that the module had left in the event loop would now run code that is gone.
         ModuleRig::settle();

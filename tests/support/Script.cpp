@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -69,6 +68,17 @@ std::vector<std::string> sampleScripts() {
     for (const auto& file : std::set<std::filesystem::path>(begin(folder), end(folder)))
         scripts.push_back(readFile(file));
     return scripts;
+}
+
+std::set<std::string> sampleMessageNames() {
+    std::set<std::string> names;
+    for (const std::string& script : sampleScripts()) {
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);)
+            names.insert(line.substr(0, line.find(' ')));
+    }
+    std::erase_if(names, [](const std::string& name) { return name == "wait" || name.find(':') != name.npos; });
+    return names;
 }
 
 }  // namespace support

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,6 @@ void playScripts(ModuleRig& rig, const std::vector<std::string>& scripts, const 
 
 // The scripts in the fuzzer's corpus, which between them send every message.
 std::vector<std::string> sampleScripts();
+std::set<std::string> sampleMessageNames();
 
 }  // namespace support
