@@ -111,15 +111,18 @@ TEST_F(AppletBoundary, ConstantRepliesAreBorrowedAndOthersCopied) {
 }
 
 TEST_F(AppletBoundary, DispatchPrefersTheLatestDataHandler) {
-    TestManager::registerHandler("Name", &TestManager::source);
-    EXPECT_EQ(ask("Name"), "asker");
-    TestManager::registerHandler("Name", &TestManager::constant);
-    TestManager::registerHandler("Name", &TestManager::echo);
-    EXPECT_EQ(ask("Name"), "i:data");
+    // The tables outlive a test, so a repeated run needs a name of its own.
+    static int runs = 0;
+    const std::string name = "Name" + std::to_string(++runs);
+    TestManager::registerHandler(name.c_str(), &TestManager::source);
+    EXPECT_EQ(ask(name), "asker");
+    TestManager::registerHandler(name.c_str(), &TestManager::constant);
+    TestManager::registerHandler(name.c_str(), &TestManager::echo);
+    EXPECT_EQ(ask(name), "i:data");
 
-    EXPECT_EQ(ask("name"), "");
-    EXPECT_THAT(host.log.lines(),
-                ElementsAre(LogLine{20, "HoviContainer", "AppletMessageManager", "WARN: name message is not defined"}));
+    EXPECT_EQ(ask("name1"), "");
+    EXPECT_THAT(host.log.lines(), ElementsAre(LogLine{20, "HoviContainer", "AppletMessageManager",
+                                                      "WARN: name1 message is not defined"}));
 }
 
 TEST_F(AppletBoundary, BoundEntryGoesAwayWithItsObject) {
