@@ -1,11 +1,14 @@
 // The staged bundle, as a host meets it: through dlopen.
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <malloc.h>
 
 #include <QProcess>
+#include <QThreadPool>
 
 #include "tests/support/LoadedModule.h"
 #include "tests/support/ModuleRig.h"
@@ -19,8 +22,21 @@ struct Usage {
     long descriptors = count("/proc/self/fd");
     // 0 under a sanitizer, whose own leak check then stands in.
     std::size_t heapBytes = mallinfo2().uordblks;
+    std::string threadNames = names();
 
     static long count(const char* folder) { return std::distance(std::filesystem::directory_iterator(folder), {}); }
+
+    // The names of the threads, so that a failure says whose thread stayed.
+    static std::string names() {
+        std::string names;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            names += name + ' ';
+        }
+        return names;
+    }
 };
 
 class LoadedModuleTest : public testing::Test {
@@ -54,7 +70,8 @@ protected:
 
 TEST(ExportsTest, AreTheBoundaryAndNothingElse) {
     QProcess symbols;
-    symbols.start("nm", {"--dynamic", "--defined-only", "--demangle", "--format=just-symbols", HOVI_MODULE});
+    symbols.start("nm",
+                  {"--dynamic", "--defined-only", "--extern-only", "--demangle", "--format=just-symbols", HOVI_MODULE});
     ASSERT_TRUE(symbols.waitForFinished());
     QStringList names = QString(symbols.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     names.sort();
@@ -63,6 +80,8 @@ TEST(ExportsTest, AreTheBoundaryAndNothingElse) {
 }
 
 TEST_F(LoadedModuleTest, TwoHundredRoundsLeaveNothingBehind) {
+    // Qt draws large images on pooled threads of its own, which linger for half a minute once idle.
+    QThreadPool::globalInstance()->setExpiryTimeout(100);
     // Qt and the C library fill caches of their own at first.
     constexpr int kWarmUp = 20;
     constexpr int kRounds = 200;
@@ -75,9 +94,11 @@ TEST_F(LoadedModuleTest, TwoHundredRoundsLeaveNothingBehind) {
         loadStartUpAndUnload();
 
     // The kernel lists a thread for a moment after it has been joined.
-    EXPECT_TRUE(eventually([&] { return Usage().threads <= before.threads; }));
+    EXPECT_TRUE(eventually([&] { return Usage().threads <= before.threads; }))
+        << "before: " << before.threadNames << "\nnow: " << Usage().threadNames;
+    // Qt closes some descriptors of its own lazily, so fewer than before is fine; a leak shows as more.
+    EXPECT_TRUE(eventually([&] { return Usage().descriptors <= before.descriptors; }));
     const Usage after;
-    EXPECT_EQ(after.descriptors, before.descriptors);
     EXPECT_LT(after.heapBytes, before.heapBytes + kHeapNoise) << before.heapBytes << " bytes before";
 }
 
