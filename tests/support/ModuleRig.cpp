@@ -77,13 +77,14 @@ std::future<std::string> ModuleRig::sendFromThread(const std::string& name, cons
     return std::async(std::launch::async, send, name, xmlData);
 }
 
-std::string ModuleRig::await(std::future<std::string> reply, const std::function<void()>& meanwhile) {
+std::string ModuleRig::await(std::future<std::string> reply, const std::function<void()>& meanwhile,
+                             std::chrono::milliseconds patience) {
     const auto replied = [&] {
         if (meanwhile)
             meanwhile();
         return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
-    if (!eventually(replied)) {
+    if (!eventually(replied, patience)) {
         // The future would wait for its thread for ever.
         std::cerr << "The module never replied\n";
         std::abort();

@@ -43,8 +43,10 @@ public:
     static std::string send(const std::string& name, const std::string& xmlData = "");
     // On a thread of its own; the main thread has to serve it, as await() does.
     static std::future<std::string> sendFromThread(const std::string& name, const std::string& xmlData = "");
-    // `meanwhile` is called again and again until the reply is there.
-    static std::string await(std::future<std::string> reply, const std::function<void()>& meanwhile = {});
+    // `meanwhile` is called again and again until the reply is there; a reply that takes longer than `patience` ends
+    // the test program.
+    static std::string await(std::future<std::string> reply, const std::function<void()>& meanwhile = {},
+                             std::chrono::milliseconds patience = kPatience);
 
     // Initialises the module, opens the window and loads the page. What was sent and logged so far is then forgotten.
     void startUp(const Texts& arguments = {});

@@ -18,6 +18,9 @@ using std::chrono::milliseconds;
 // "handleOSClick" sleeps this long on its caller's thread.
 constexpr milliseconds kClickDelay{2500};
 constexpr long kLongestWait = 100'000;
+// A run of scripts is hundreds of messages, where the patience of a wait is meant for one; a loaded machine under a
+// sanitizer takes several times as long as an idle one.
+constexpr auto kScriptsPatience = 5 * kPatience;
 
 void play(ModuleRig& rig, const std::string& script) {
     std::istringstream lines(script);
@@ -46,20 +49,22 @@ void dismissDialogs() {
 }  // namespace
 
 void playScripts(ModuleRig& rig, const std::vector<std::string>& scripts, const std::function<void()>& meanwhile) {
-    ModuleRig::await(std::async(std::launch::async,
-                                [&] {
-                                    std::vector<std::jthread> players;
-                                    for (const std::string& script : scripts)
-                                        players.emplace_back([&] { play(rig, script); });
-                                    return std::string();
-                                }),
-                     [&] {
-                         dismissDialogs();
-                         if (rig.clock.waitsOf(kClickDelay) > 0)
-                             rig.clock.advance(kClickDelay);
-                         if (meanwhile)
-                             meanwhile();
-                     });
+    ModuleRig::await(
+        std::async(std::launch::async,
+                   [&] {
+                       std::vector<std::jthread> players;
+                       for (const std::string& script : scripts)
+                           players.emplace_back([&] { play(rig, script); });
+                       return std::string();
+                   }),
+        [&] {
+            dismissDialogs();
+            if (rig.clock.waitsOf(kClickDelay) > 0)
+                rig.clock.advance(kClickDelay);
+            if (meanwhile)
+                meanwhile();
+        },
+        kScriptsPatience);
 }
 
 std::vector<std::string> sampleScripts() {
