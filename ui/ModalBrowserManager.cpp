@@ -54,10 +54,11 @@ bool ModalBrowserManager::loadView(const std::string& xml) {
         {"leftX", std::to_string(margin)},
         {"callbackFnPtr", engine::pointerText(JorvCallback)},
     };
+    // A view that could not load the new page is still there, and stays known so that the page can destroy it.
     const std::string guid = engine::createOrReloadView(viewGuid_.get(), fields);
-    viewGuid_.set(guid);
     if (guid.empty())
         return false;
+    viewGuid_.set(guid);
     kLog.info("Modal browser view created");
     return true;
 }

@@ -1,6 +1,8 @@
 // How the URL on which a page load ends, or its failure, moves the sign-in from state to state.
 #include <algorithm>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "container/ApplicationContext.h"
 #include "container/Request.h"
@@ -13,8 +15,6 @@
 #include "utils/xml/XMLText.h"
 
 namespace {
-
-using Parameters = std::map<std::string, std::string>;
 
 // What a load that ends on an ordinary page completes.
 struct Completion {
@@ -41,18 +41,23 @@ std::string decoded(std::string text) {
     return text;
 }
 
-Parameters parametersOf(const std::string& url) {
-    Parameters parameters;
-    StringUtils::GetURLQueryParamsList(url, parameters);
-    return parameters;
+// A parameter's value runs from its "=" to the next "&", wherever it stands in the query, and keeps any "=" of its
+// own, such as a token's padding or the query of a URL that was not escaped. Nothing when the query has no such
+// parameter.
+std::optional<std::string> parameter(const std::string& url, const std::string& name) {
+    const std::size_t question = url.find('?');
+    if (question == url.npos)
+        return std::nullopt;
+    std::vector<std::string> items;
+    StringUtils::SplitStrings(items, std::string_view(url).substr(question + 1), "&");
+    const auto item = std::ranges::find_if(items, [&](const auto& text) { return text.starts_with(name + "="); });
+    if (item == items.end())
+        return std::nullopt;
+    return item->substr(name.size() + 1);
 }
 
-// Unlike parametersOf(), this keeps any "=" in the value, as a token's padding needs.
-std::string wholeParameter(const std::string& url, const std::string& name) {
-    std::vector<std::string> items;
-    StringUtils::SplitStrings(items, url.substr(url.find('?') + 1), "&");
-    const auto item = std::ranges::find_if(items, [&](const auto& text) { return text.starts_with(name + "="); });
-    return item == items.end() ? "" : item->substr(name.size() + 1);
+std::string decodedParameter(const std::string& url, const std::string& name) {
+    return decoded(parameter(url, name).value_or(""));
 }
 
 }  // namespace
@@ -101,9 +106,8 @@ bool PavaManager::followServicePage(const std::string& url) {
         type3RedirectUrl_ = decoded(page.substr(std::min(kLead.size(), page.size())));
         changeState(LOADING_TYPE3_SIGN_IN_SCREEN);
     } else if (waiting && page.starts_with("delegation_start")) {
-        Parameters parameters = parametersOf(url);
-        internalUrl_ = decoded(parameters["internal_url"]);
-        externalUrl_ = decoded(parameters["external_url"]);
+        internalUrl_ = decodedParameter(url, "internal_url");
+        externalUrl_ = decodedParameter(url, "external_url");
         changeState(LOADING_PAVA_POLLING_SCREEN);
         sendEvent("QUENTA_SOCIAL_SIGN_IN", {{"status", "Start"}});
     } else if (waiting && page.starts_with("delegation_end")) {
@@ -148,25 +152,26 @@ void PavaManager::readOutcome(const std::string& url) {
     }
     showWaitingSpinner();
 
-    Parameters parameters = parametersOf(url);
+    const std::optional<std::string> code = parameter(url, "code");
+    const std::optional<std::string> error = parameter(url, "error");
     if (contains(url, "access_token=")) {
         kLog.info("handleUIEvents(): Got access token");
         accessToken_ = "access-token";
         changeState(SENDING_SIGN_IN_RESPONSE);
-    } else if (parameters.contains("code") && !request_.delegatedUrl.empty()) {
+    } else if (code && !request_.delegatedUrl.empty()) {
         kLog.info("handleUIEvents(): Got auth code, now getting device token showWindowOnSignIn value is %d",
                   request_.showWindowOnSignIn);
-        authCode_ = decoded(parameters["code"]);
+        authCode_ = decoded(*code);
         if (request_.showWindowOnSignIn)
             window().showMainApplicationWindow();
         changeState(SENDING_SIGN_IN_RESPONSE);
-    } else if (parameters.contains("code")) {
+    } else if (code) {
         kLog.info("handleUIEvents(): Got device token");
-        deviceToken_ = wholeParameter(url, "code");
+        deviceToken_ = *code;
         changeState(SENDING_SIGN_IN_RESPONSE);
         sendEvent("QUENTA_SIGN_IN_COMPLETE", {{"Delegated_Sign_In", delegatedFlag()}});
-    } else if (parameters.contains("error")) {
-        errorCode_ = parameters["error"];
+    } else if (error) {
+        errorCode_ = *error;
         kLog.error("handleUIEvents(): Error in getting device token: code: %s", errorCode_);
         sendEvent("QUENTA_PAVA_ERROR", {{"Delegated_Sign_In", delegatedFlag()}, {"Error_Code", errorCode_}});
         authCode_ = deviceToken_ = accessToken_ = "";
@@ -176,7 +181,7 @@ void PavaManager::readOutcome(const std::string& url) {
 
 void PavaManager::handlePavaCompleteResponse(const std::string& url, const std::string& key, bool isError) {
     changeState(isError ? LOADING_PAVA_ERROR_SCREEN : WAITING_USER_SIGN_IN_RESPONSE);
-    createSignInView(decoded(parametersOf(url)[key]));
+    createSignInView(decodedParameter(url, key));
     window().showMainApplicationWindow();
 }
 

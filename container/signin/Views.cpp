@@ -32,13 +32,16 @@ void PavaManager::createSignInView(const std::string& url) {
     if (!parent)
         return;
 
-    const std::string guid =
-        engine::createOrReloadView(signInViewGuid_.get(), {
-                                                              {"parentViewPtr", engine::pointerText(parent)},
-                                                              {"hostHTMLPath", url},
-                                                              {"isLocal", kFalse},
-                                                              {"callbackFnPtr", engine::pointerText(JorvCallback)},
-                                                          });
+    const std::string earlier = signInViewGuid_.get();
+    std::string guid = engine::createOrReloadView(earlier, {
+                                                               {"parentViewPtr", engine::pointerText(parent)},
+                                                               {"hostHTMLPath", url},
+                                                               {"isLocal", kFalse},
+                                                               {"callbackFnPtr", engine::pointerText(JorvCallback)},
+                                                           });
+    // A view that could not load the new page is still there, and stays known so that it is hidden and destroyed.
+    if (guid.empty())
+        guid = earlier;
     signInViewGuid_.set(guid);
     kLog.info("SignIn View Created with guid : %s", guid);
     endTimer();

@@ -100,6 +100,15 @@ TEST_F(ModalBrowser, LoadingFailsWhenTheEngineMakesNoView) {
     }
 }
 
+TEST_F(ModalBrowser, AViewThatFailsToLoadAgainCanStillBeDestroyed) {
+    open();
+    host.reply("CreateView", "Failure");
+    EXPECT_EQ(load(kUrl), "false");
+    EXPECT_THAT(told(), ElementsAre(testing::HasSubstr("<xmldata><guid>view-1</guid>")));
+    EXPECT_EQ(send("DestroyModalBrowserView"), "true");
+    EXPECT_THAT(told(), ElementsAre(toEngine("HideView [main]"), toEngine("DestroyView [main]")));
+}
+
 TEST_F(ModalBrowser, PageEventsGoOnToThePage) {
     const ViewCallbackFn callback = open("<baseMarkerUrl>app://done</baseMarkerUrl>");
     const struct {

@@ -55,6 +55,7 @@ TEST_F(SignInWorkflow, TheFinalUrlDecidesTheOutcome) {
         {"", "?code=abc#access_token=secret", "<AccessToken>access-token</AccessToken>"},
         {kDelegated, "?state=1&code=a%2Fb", "<AuthCode>a/b</AuthCode>"},
         {kDelegated, "?code=a%zz%", "<AuthCode>a%zz%</AuthCode>"},
+        {kDelegated, "?code=a%2Bb==&state=1", "<AuthCode>a+b==</AuthCode>"},
         {"", "?code=", "<ErrorCode>PavaError</ErrorCode>"},
         {"", "?error=not%20you", "<ErrorCode>not%20you</ErrorCode>"},
         {"", "?error=invalid_request", "<ErrorCode>invalid_request</ErrorCode>"},
@@ -136,8 +137,10 @@ TEST_F(SignInWorkflow, SocialSignInPollsInTheViewWhileTheUserIsInTheBrowser) {
     EXPECT_TRUE(ranOnceWith(sandbox, "xdg-open", {"https://social.example/go" + kTracking}));
     EXPECT_TRUE(mainWindow()->isMinimized());
 
-    pageLoads(kService + "delegation_end?internal_url=https%3A%2F%2Fid.example%2Fdone");
-    EXPECT_EQ(told(), createView("https://id.example/done", "view-1") + event("QUENTA_SOCIAL_SIGN_IN status=End"));
+    // The returned page's own query need not be escaped.
+    pageLoads(kService + "delegation_end?internal_url=https%3A%2F%2Fid.example%2Fdone%3Fstep=2&x=1");
+    EXPECT_EQ(told(),
+              createView("https://id.example/done?step=2", "view-1") + event("QUENTA_SOCIAL_SIGN_IN status=End"));
     EXPECT_FALSE(mainWindow()->isMinimized());
 
     pageLoads(kService + "?code=abc");
@@ -263,6 +266,16 @@ TEST_F(SignInWorkflow, AViewThatTheEngineDidNotMakeIsNeverNamed) {
         EXPECT_EQ(told(), hidden("") + event("QUENTA_SIGN_IN_LOADED Delegated_Sign_In=False"));
         EXPECT_TRUE(timersComeTo(0));
     }
+}
+
+TEST_F(SignInWorkflow, AViewThatFailsToLoadAnotherPageIsStillHiddenAndDestroyed) {
+    reachLoginPage();
+    host.reply("CreateView", "Failure");
+    pageLoads(socialStart("https%3A%2F%2Fsocial.example%2Fgo"));
+    EXPECT_EQ(told(),
+              event("QUENTA_SOCIAL_SIGN_IN status=Start") + createView(kPollingPage, "view-1") + waiting("view-1"));
+    send("CloseSignInView");
+    EXPECT_EQ(told(), hidden("view-1") + destroyed("view-1"));
 }
 
 TEST_F(SignInWorkflow, NoTokenOrCodeReachesTheLog) {
