@@ -1,7 +1,9 @@
 #include "platform/system/PropertyList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include <plist/plist.h>
 
@@ -14,20 +16,39 @@ namespace {
 using Allocation = std::unique_ptr<void, decltype(&std::free)>;
 
 // The parser sets no limits of its own: it recurses as deep as a list nests, and makes a copy of an object for every
-// reference to it. So a list is measured before it is handed over.
+// reference to it. So a list is measured before it is handed over. The depth is one that a thread with a small stack
+// can take.
 constexpr std::size_t kMaxBytes = 64 << 20;
 constexpr std::size_t kMaxXmlContainers = 20000;
-constexpr int kMaxBinaryDepth = 256;
+constexpr int kMaxDepth = 256;
 
-std::size_t occurrences(std::string_view text, std::string_view word) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != text.npos; at = text.find(word, at + 1))
-        ++count;
-    return count;
+// Where the markup that begins at `at` ends, for the kinds that may hold tags that the parser never sees.
+std::size_t endOfUnparsed(std::string_view text, std::size_t at) {
+    for (const auto& [opening, closing] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
+        if (text.substr(at).starts_with(opening))
+            return text.find(closing, at);
+    }
+    return at;
 }
 
 bool isModestXml(std::string_view text) {
-    return occurrences(text, "<array") + occurrences(text, "<dict") <= kMaxXmlContainers;
+    std::size_t containers = 0;
+    int depth = 0;
+    for (std::size_t at = text.find('<'); at != text.npos; at = text.find('<', at + 1)) {
+        if (at = endOfUnparsed(text, at); at == text.npos)
+            break;
+        // A tag too long to end in sight counts as an opening one.
+        const std::string_view tag = text.substr(at, 64);
+        if (tag.starts_with("</array") || tag.starts_with("</dict")) {
+            depth = std::max(depth - 1, 0);
+        } else if (tag.starts_with("<array") || tag.starts_with("<dict")) {
+            const std::size_t end = tag.find('>');
+            const bool isEmpty = end != tag.npos && tag[end - 1] == '/';
+            if (++containers > kMaxXmlContainers || (!isEmpty && ++depth > kMaxDepth))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Follows the references of a binary list, adding up what its objects would take in memory.
@@ -71,7 +92,7 @@ private:
             position += width;
         }
         expandedSize_ += kBytesPerObject + length;
-        if (length > bytes_.size() || expandedSize_ > kMaxBytes || depth > kMaxBinaryDepth)
+        if (length > bytes_.size() || expandedSize_ > kMaxBytes || depth > kMaxDepth)
             return false;
 
         const std::uint64_t references = kind < kArray ? 0 : kind == kDictionary ? 2 * length : length;

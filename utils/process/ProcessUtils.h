@@ -64,7 +64,8 @@ public:
     static unsigned GetUserProcessInstancesCount(const std::string& name, bool isRegex, Logger* logger = nullptr);
 
     // These select by the exact file name (unless `byPathOnly`), the start of the executable's path and the user.
-    // The result is the number of processes killed, or -1 when the table cannot be read or a kill failed.
+    // The result is the number of processes killed, or -1 when the table cannot be read or is empty, or a kill
+    // failed.
     static int KillAllProcessInstancesEx(const std::string& name, std::string& failedName,
                                          const std::string& pathPrefix, bool byPathOnly, UserFilter uidFilter,
                                          Logger* logger = nullptr);
@@ -75,7 +76,7 @@ public:
     static void QuitAllProcessInstances(const std::string& name, const std::string& pathPrefix, bool byPathOnly,
                                         UserFilter uidFilter, Logger* logger = nullptr);
 
-    // The result counts failed kills too, and is -1 only when the table cannot be read.
+    // The result counts failed kills too, and is -1 only when the table cannot be read or is empty.
     static int KillAllProcessInstancesEx(const std::vector<std::string>& names, std::vector<std::string>& failedNames,
                                          UserFilter uidFilter, Logger* logger = nullptr);
     static int KillAllProcessInstances(const std::vector<std::string>& names, UserFilter uidFilter,

@@ -46,8 +46,14 @@ std::string fileNameOf(const std::string& path) {
     return fs::path(path).filename();
 }
 
-std::optional<std::vector<ProcessRecord>> processesOf(ProcessUtils::UserFilter uidFilter) {
+// Ending reports an empty table as it does one that cannot be read; counting gives 0 for both.
+enum class EmptyTable { kIsEmpty, kIsFailure };
+
+std::optional<std::vector<ProcessRecord>> processesOf(ProcessUtils::UserFilter uidFilter,
+                                                      EmptyTable empty = EmptyTable::kIsEmpty) {
     std::optional<std::vector<ProcessRecord>> table = platform::readProcessTable();
+    if (table && table->empty() && empty == EmptyTable::kIsFailure)
+        return std::nullopt;
     if (table && uidFilter)
         std::erase_if(*table, [&](const ProcessRecord& process) { return process.effectiveUser != *uidFilter; });
     return table;
@@ -67,7 +73,7 @@ std::optional<std::vector<ProcessRecord>> selectProcesses(const std::string& nam
     // That would be every process.
     if (byPathOnly && pathPrefix.empty())
         return selected;
-    std::optional<std::vector<ProcessRecord>> table = processesOf(uidFilter);
+    std::optional<std::vector<ProcessRecord>> table = processesOf(uidFilter, EmptyTable::kIsFailure);
     if (!table)
         return std::nullopt;
     for (ProcessRecord& process : *table) {
@@ -179,7 +185,7 @@ int ProcessUtils::KillAllProcessInstancesEx(const std::vector<std::string>& name
                                             std::vector<std::string>& failedNames, UserFilter uidFilter,
                                             Logger* logger) {
     kLog.to(logger).info("KillAllProcessInstancesEx no of process to kill : %d", static_cast<int>(names.size()));
-    std::optional<std::vector<ProcessRecord>> processes = processesOf(uidFilter);
+    std::optional<std::vector<ProcessRecord>> processes = processesOf(uidFilter, EmptyTable::kIsFailure);
     if (processes) {
         std::erase_if(*processes, [&](const ProcessRecord& process) {
             return process.executable.empty() || !checkProcessInList(fileNameOf(process.executable), names);

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <pthread.h>
 
 #include "platform/system/PropertyList.h"
 
@@ -59,6 +60,44 @@ TEST(PropertyList, RefusesWhatWouldExhaustStackOrMemory) {
     for (const std::string& bytes : {nested + "</plist>", binaryList(doubling), binaryList({"\xA1\0"s}),
                                      binaryList({"\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"})})
         EXPECT_FALSE(PropertyList::parse(bytes)) << bytes.substr(0, 20);
+}
+
+// Arrays nested `depth` deep, with `filler` after each opening tag.
+std::string nestedArrays(int depth, const std::string& filler = "") {
+    std::string text = "<plist>";
+    for (int level = 0; level < depth; ++level)
+        text += "<array>" + filler;
+    for (int level = 0; level < depth; ++level)
+        text += "</array>";
+    return text + "</plist>";
+}
+
+// On a thread with a stack as small as a host may give one.
+bool parsesOnASmallStack(const std::string& bytes) {
+    struct Job {
+        const std::string& bytes;
+        bool parsed = false;
+    } job{bytes};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 << 10);
+    pthread_t thread;
+    const auto parse = [](void* context) -> void* {
+        Job& asked = *static_cast<Job*>(context);
+        asked.parsed = bool(PropertyList::parse(asked.bytes));
+        return nullptr;
+    };
+    EXPECT_EQ(pthread_create(&thread, &attributes, parse, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return job.parsed;
+}
+
+TEST(PropertyList, TakesNoDeeperNestingThanASmallStackHolds) {
+    EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200)));
+    EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200, "<dict/><array />")));
+    for (const char* filler : {"", "<!-- </array> -->", "<?note </dict>?>"})
+        EXPECT_FALSE(parsesOnASmallStack(nestedArrays(10000, filler))) << filler;
 }
 
 TEST(PropertyList, SurvivesEveryTruncationAndEveryDamagedByte) {

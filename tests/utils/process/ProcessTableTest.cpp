@@ -1,5 +1,7 @@
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -128,8 +130,54 @@ TEST_F(ProcessTable, KillsAndQuitsOnlyWhatMatchesNamePrefixAndUser) {
     }
 }
 
-TEST_F(ProcessTable, KillsAListOfNames) {
+// Until something runs in it, the sandbox's table holds no process at all.
+TEST_F(ProcessTable, EndingFindsNoAnswerInAnEmptyTable) {
+    std::string failedName = "untouched";
+    std::vector<std::string> failedNames;
+    EXPECT_EQ(count("Merix"), 0U);
+    EXPECT_EQ(ProcessUtils::KillAllProcessInstancesEx("Merix", failedName, "", false, nullptr), -1);
+    EXPECT_EQ(ProcessUtils::KillAllUserProcessInstances("Merix", "", false), -1);
+    EXPECT_EQ(ProcessUtils::KillAllProcessInstancesEx({"Merix"}, failedNames, nullptr), -1);
+    EXPECT_EQ(ProcessUtils::KillAllProcessInstances("Merix", "", true, nullptr), 0) << "asks for nothing";
+    EXPECT_EQ(failedName, "untouched");
+    EXPECT_THAT(failedNames, testing::IsEmpty());
+
+    // With a process of another name the table has an answer, which is that nothing matched.
+    const IdleProcess bystander(sandbox_, "Broker");
+    const unsigned other = getuid() + 1;
     EXPECT_EQ(ProcessUtils::KillAllUserProcessInstances("Merix", "", false), 0);
+    EXPECT_EQ(ProcessUtils::KillAllProcessInstances("Broker", "", false, &other), 0);
+}
+
+// Read calls of this process so far; reading the files of /proc costs some, listing folders and links none.
+unsigned long long readCalls() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        unsigned long long value = 0;
+        if (io >> value && key == "syscr:")
+            return value;
+    }
+    return 0;
+}
+
+TEST_F(ProcessTable, ACountReadsTheTableOnce) {
+    // No name matches, so every process also has its bundle looked at.
+    const auto readsOfACount = [] {
+        const unsigned long long before = readCalls();
+        EXPECT_EQ(count("Absent"), 0U);
+        return readCalls() - before;
+    };
+    std::vector<std::unique_ptr<IdleProcess>> processes;
+    processes.push_back(std::make_unique<IdleProcess>(sandbox_, "p0"));
+    const unsigned long long ofOne = readsOfACount();
+    for (int index = 1; index < 10; ++index)
+        processes.push_back(std::make_unique<IdleProcess>(sandbox_, "p" + std::to_string(index)));
+    // A table read again for each process would cost the square of their number.
+    EXPECT_LE(readsOfACount(), processes.size() * ofOne);
+    EXPECT_GT(ofOne, 0U);
+}
+
+TEST_F(ProcessTable, KillsAListOfNames) {
     IdleProcess service(sandbox_, "Merix"), broker(sandbox_, "Broker"), bystander(sandbox_, "merix");
     EXPECT_EQ(ProcessUtils::KillAllProcessInstances(std::vector<std::string>(), nullptr), 0);
     EXPECT_EQ(ProcessUtils::KillAllProcessInstances({"Merix", "Broker", "Absent"}, nullptr), 2);
