@@ -182,6 +182,26 @@ TEST_F(Handlers, TextsFromOutsideAreEscapedWhereTheyGoIntoXml) {
     EXPECT_EQ(dataOf("SetPersonGuid"), "<ranthprefs><pguid>" + odd + "</pguid></ranthprefs>");
 }
 
+TEST_F(Handlers, ThePreferencesLearnThePersonByTheAuthGuidElseTheUserGuid) {
+    host.reply("SetPersonGuid", "Success");
+    initializeModule();
+    const std::pair<std::string, std::string> cases[] = {
+        {"<profileData><AuthGuid>A</AuthGuid><UserGuid>U</UserGuid></profileData>", "A"},
+        {"<profileData><AuthGuid></AuthGuid><UserGuid>U</UserGuid></profileData>", "U"},
+        {"<profileData><UserGuid>U</UserGuid><AuthGuid>A</AuthGuid></profileData>", "A"},
+        {"<other><AuthGuid>A</AuthGuid></other>", ""},
+        {"<profileData><AuthGuid>A</AuthGuid>", ""},
+    };
+    for (const auto& [profile, person] : cases) {
+        SCOPED_TRACE(profile);
+        EXPECT_TRUE(ContainerMessageManager::GetInstance()->setUserProfileInCoreExt(profile));
+        EXPECT_THAT(transcript(host), ElementsAre("Applet/RanthPrefs_CoreExt/1.0 SetPersonGuid <ranthprefs><pguid>" +
+                                                  person + "</pguid></ranthprefs>"));
+    }
+    EXPECT_EQ(host.log.count(30, "ContainerMessageManager", "setUserProfileInCoreExt responseXML => Success"),
+              static_cast<int>(std::size(cases)));
+}
+
 TEST_F(Handlers, ARequestToTheEngineCarriesItsDataOnlyWhenThatIsADocument) {
     initializeModule();
     for (const char* data : {"<data><a>1</a></data>", "<data><a>1</a>"})
