@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -39,6 +40,26 @@ TEST(Artwork, TheLoaderMovesInEveryFrameAndLoopsWithoutAJump) {
         steps.push_back(difference(frames[i], frames[(i + 1) % frames.size()]));
     EXPECT_GT(std::ranges::min(steps), 0);
     EXPECT_NEAR(steps.back(), steps.front(), steps.front() / 4);
+}
+
+// The page behind the loader may be light or dark, and the loader has to stand out from either in every frame.
+TEST(Artwork, TheLoaderStandsOutOnLightAndOnDark) {
+    for (const QColor background : {QColor(Qt::white), QColor(0x1e, 0x1e, 0x1e)}) {
+        std::vector<int> standingOut;
+        for (int number = 1; number <= 149; ++number) {
+            QImage shown(85, 82, QImage::Format_ARGB32_Premultiplied);
+            shown.fill(background);
+            QPainter(&shown).drawImage(0, 0, picture("HoviLoader/" + std::to_string(number)));
+
+            int& pixels = standingOut.emplace_back();
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x)
+                    pixels += std::abs(qGray(shown.pixel(x, y)) - qGray(background.rgb())) > 60;
+            }
+        }
+        // About an eighth of each frame does; a loader that fades into the page has next to nothing left.
+        EXPECT_GT(std::ranges::min(standingOut), 500) << background.name().toStdString();
+    }
 }
 
 TEST(Artwork, TheStatusIconsDifferAtPanelSizeInEverySet) {
