@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -7,6 +9,75 @@
 #include "applet/CoreHelper.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Sandbox.h"
+
+namespace {
+
+// Counts what the calling thread allocates while a CountedAllocations lives. Each unaligned form of new and delete
+// in this binary is replaced below by malloc and free, so that a sanitizer sees every pair match.
+thread_local long* allocationCount = nullptr;
+
+class CountedAllocations {
+public:
+    CountedAllocations() { allocationCount = &count_; }
+    CountedAllocations(const CountedAllocations&) = delete;
+    CountedAllocations& operator=(const CountedAllocations&) = delete;
+    ~CountedAllocations() { allocationCount = nullptr; }
+
+    long count() const { return count_; }
+
+private:
+    long count_ = 0;
+};
+
+void* allocate(std::size_t size) noexcept {
+    if (allocationCount)
+        ++*allocationCount;
+    return std::malloc(size ? size : 1);
+}
+
+void* allocateOrThrow(std::size_t size) {
+    if (void* memory = allocate(size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+// Out of line, or the compiler sees free() called on what operator new gave, and warns.
+[[gnu::noinline]] void freeMemory(void* memory) noexcept {
+    std::free(memory);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return allocateOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+void operator delete(void* memory) noexcept {
+    freeMemory(memory);
+}
+void operator delete[](void* memory) noexcept {
+    freeMemory(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    freeMemory(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    freeMemory(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    freeMemory(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    freeMemory(memory);
+}
 
 namespace {
 
@@ -108,6 +179,37 @@ TEST_F(AppletBoundary, ConstantRepliesAreBorrowedAndOthersCopied) {
 
     EXPECT_STREQ(processMessage(MessageObject("Applet", "Constant", "").convertToMessageStruct(), &release), "true");
     EXPECT_EQ(release, nullptr);
+}
+
+TEST_F(AppletBoundary, DispatchCopiesEachTextOnceAndHandsAConstantOverAsItIs) {
+    const auto bound = std::make_shared<TestManager>();
+    TestManager::registerHandler("ConstantOnTheReceiver", &TestManager::constant);
+    TestManager::registerHandler("ConstantOnItsOwnObject", &TestManager::constant, bound);
+
+    for (const char* name : {"ConstantOnTheReceiver", "ConstantOnItsOwnObject"}) {
+        SCOPED_TRACE(name);
+        // Every text is too long for a string to keep inside itself, so each copy of one is one allocation.
+        const std::string text(40, 't');
+        MessageObject message("Applet" + text, name, "<data>" + text + "</data>");
+        for (std::string* field :
+             {&message.targetID, &message.targetVersion, &message.targetInstanceID, &message.sourceID,
+              &message.sourceVersion, &message.sourceInstanceID, &message.requestID})
+            *field = text;
+        const MessageStruct* record = message.convertToMessageStruct();
+        FreeReplyFn release = AppletMessageOutput::freeOutput;
+        processMessage(record, &release);  // what is made once, on first use, is not the dispatch's
+
+        long allocations = 0;
+        const char* reply = nullptr;
+        {
+            const CountedAllocations counted;
+            reply = processMessage(record, &release);
+            allocations = counted.count();
+        }
+        EXPECT_EQ(reply, kTrue);
+        EXPECT_EQ(release, nullptr);
+        EXPECT_LE(allocations, 10) << "more than one copy of each of the ten texts";
+    }
 }
 
 TEST_F(AppletBoundary, DispatchPrefersTheLatestDataHandler) {

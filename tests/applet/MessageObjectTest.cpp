@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "applet/MessageObject.h"
+#include "tests/support/LogRecorder.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ TEST(MessageObject, VersionOneRecordMayEndAtTheEdgeOfMappedMemory) {
 
     ASSERT_TRUE(MessageObject::IsValidMessageStruct(record));
     EXPECT_EQ(MessageObject(*record).xmlData, original.xmlData);
+
+    // The same, the whole way in from the host: no handler takes the message.
+    const support::LogRecorder log;
+    FreeReplyFn release = nullptr;
+    EXPECT_STREQ(processMessage(record, &release), "");
+    EXPECT_EQ(release, nullptr);
+    EXPECT_TRUE(log.mentions("Name message is not defined"));
     munmap(pages, 2 * page);
 }
 
