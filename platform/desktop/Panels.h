@@ -17,7 +17,7 @@ struct FilePanelSettings {
     FilePanelKind kind = FilePanelKind::OpenFile;
     std::string title;
     std::string confirmButton;
-    std::string directory;               // a file URL or a plain path
+    std::string directory;               // a file URL or a plain path; anything but a folder leaves the default
     std::vector<std::string> fileTypes;  // extensions, with or without their dot; none allows every file
 };
 

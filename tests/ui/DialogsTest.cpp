@@ -99,12 +99,15 @@ TEST_F(DialogsTest, TheRequestSaysWhatMayBeChosenAndTheChoiceGoesBackToItsSender
     }
 }
 
-TEST_F(DialogsTest, APanelStartsAtAFileUrlAPlainPathOrItsDefaultPlace) {
+TEST_F(DialogsTest, APanelStartsAtAFolderGivenByFileUrlOrPlainPathElseAtItsDefaultPlace) {
     const std::pair<std::string, std::string> starts[] = {
         {"", ""},
         {folder, folder},
         {"file://" + sandbox.root() + "/my%20fil%C3%A9s/folder/", folder + "/folder"},
         {"file://" + folder, folder},
+        {folder + "/missing", ""},
+        {folder + "/a.txt", ""},
+        {"https://example.com" + folder, ""},
     };
     for (const char* message : {"ShowFilePickerDialog", "ShowSaveDialog"}) {
         for (const auto& [text, expected] : starts) {

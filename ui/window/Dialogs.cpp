@@ -24,7 +24,7 @@ std::vector<std::string> WindowController::showFilePickerDialog(const std::strin
             return runFilePanel({FilePanelKind::OpenFolder, title, prompt, directory});
         const FilePanelKind kind = multiSelect ? FilePanelKind::OpenFiles : FilePanelKind::OpenFile;
         return runFilePanel({kind, title, prompt, directory, fileTypes});
-    } catch (const std::exception&) {
+    } catch (...) {
         // The requester still gets its answer.
         return {};
     }

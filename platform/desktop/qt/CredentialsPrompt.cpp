@@ -48,7 +48,11 @@ void addButtons(QBoxLayout& column, QDialog& dialog, const CredentialsPromptText
     QPushButton* confirm = buttons->addButton(literalTitle(texts.confirmButton), QDialogButtonBox::AcceptRole);
     confirm->setObjectName("confirmButton");
     confirm->setDefault(true);
-    buttons->addButton(literalTitle(texts.cancelButton), QDialogButtonBox::RejectRole)->setObjectName("cancelButton");
+    QPushButton* cancel = buttons->addButton(literalTitle(texts.cancelButton), QDialogButtonBox::RejectRole);
+    cancel->setObjectName("cancelButton");
+    // The tab key goes between the two fields alone; Return confirms and Escape cancels.
+    confirm->setFocusPolicy(Qt::ClickFocus);
+    cancel->setFocusPolicy(Qt::ClickFocus);
     QObject::connect(buttons, SIGNAL(accepted()), &dialog, SLOT(accept()));
     QObject::connect(buttons, SIGNAL(rejected()), &dialog, SLOT(reject()));
 }

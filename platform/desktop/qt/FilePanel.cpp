@@ -1,4 +1,5 @@
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/desktop/Panels.h"
@@ -24,9 +25,12 @@ constexpr Behaviour kBehaviours[] = {
     {QFileDialog::AnyFile, QFileDialog::AcceptSave, {}},
 };
 
-QString pathOf(const std::string& directory) {
+// The page may name the folder by a file URL or by a path. Anything that is no folder here, a URL of another scheme
+// included, leaves the panel at its default place rather than in an empty listing.
+QString folderOf(const std::string& directory) {
     const QString text = QString::fromStdString(directory);
-    return text.startsWith("file:", Qt::CaseInsensitive) ? QUrl(text).path() : text;
+    const QString path = text.startsWith("file:", Qt::CaseInsensitive) ? QUrl(text).toLocalFile() : text;
+    return !path.isEmpty() && QFileInfo(path).isDir() ? path : QString();
 }
 
 void allowOnly(QFileDialog& dialog, const std::vector<std::string>& fileTypes) {
@@ -56,8 +60,8 @@ struct FilePanel::Peer final : ModalRun {
         dialog->setAcceptMode(behaviour.accept);
         dialog->setOptions(behaviour.options);
 
-        if (!settings.directory.empty())
-            dialog->setDirectory(pathOf(settings.directory));
+        if (const QString folder = folderOf(settings.directory); !folder.isEmpty())
+            dialog->setDirectory(folder);
         if (!settings.confirmButton.empty())
             dialog->setLabelText(QFileDialog::Accept, literalTitle(settings.confirmButton));
         if (settings.kind != FilePanelKind::OpenFolder)

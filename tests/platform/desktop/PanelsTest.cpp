@@ -86,6 +86,9 @@ TEST_F(DesktopPanel, ThePromptMasksThePasswordAndShowsNoMarkup) {
     for (const auto key : {Qt::Key_U, Qt::Key_Tab, Qt::Key_P, Qt::Key_W})
         support::pressKeys(key);
     EXPECT_FALSE(findWidget<QLineEdit>("passwordField")->displayText().contains("pw"));
+    // The tab key leads from one field to the other and back, past the buttons.
+    support::pressKeys(Qt::Key_Tab);
+    EXPECT_TRUE(eventually([] { return findWidget("userField")->hasFocus(); }));
     support::pressKeys(Qt::Key_Return);
 
     const CredentialsAnswer answer = run.result();
