@@ -151,6 +151,22 @@ TEST_F(Handlers, TheFileBrowserOpensOnlyWhatExists) {
     EXPECT_THAT(sandbox.callsOf("xdg-open").back(), ElementsAre(sandbox.path("other")));
 }
 
+TEST_F(Handlers, AFileBrowserThatCannotBeAskedIsNoSuccess) {
+    initializeModule();
+    const std::string folder = sandbox.makeFolder("folder");
+    const std::string file = sandbox.write("folder/file", "");
+    sandbox.setEnvironment("PATH", sandbox.path("bin"));
+    std::filesystem::remove(sandbox.path("bin/xdg-open"));
+    EXPECT_EQ(send("OpenDirectory", "<dirPath>" + folder + "</dirPath>"), "false");
+    EXPECT_EQ(send("LocateFile", "<filePath>" + file + "</filePath>"), "false");
+    EXPECT_EQ(host.log.count(40, "FileUtils",
+                             "Directory at location '" + folder + "' could not be handed to the file browser"),
+              1);
+    EXPECT_EQ(host.log.count(40, "FileUtils",
+                             "LocateFile : File at location '" + file + "' could not be handed to the file browser"),
+              1);
+}
+
 TEST_F(Handlers, AClickBeforeThePageHasLoadedWaitsItsFullTime) {
     initializeModule();
     auto reply = sendFromThread("handleOSClick", "<c/>");

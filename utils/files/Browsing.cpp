@@ -65,7 +65,10 @@ bool FileUtils::GetFilePathsWithExtensionAtPath(const std::string& folder, const
 bool FileUtils::OpenDirectoryAtPath(const std::string& path, Logger* logger) {
     if (!requireFolder(path, logger))
         return false;
-    platform::openPath(path);
+    if (!platform::openPath(path)) {
+        kFileLog.to(logger).warn("Directory at location '%s' could not be handed to the file browser", path);
+        return false;
+    }
     return true;
 }
 
@@ -74,7 +77,10 @@ bool FileUtils::LocateFile(const std::string& path, Logger* logger) {
         kFileLog.to(logger).warn("LocateFile : File to locate not present at location '%s'", path);
         return false;
     }
-    platform::revealPath(path);
+    if (!platform::revealPath(path)) {
+        kFileLog.to(logger).warn("LocateFile : File at location '%s' could not be handed to the file browser", path);
+        return false;
+    }
     return true;
 }
 

@@ -59,6 +59,19 @@ TEST_F(Browsing, LocatesAFileInItsFolder) {
     EXPECT_TRUE(support::ranOnceWith(sandbox_, "xdg-open", {absolute("folder")}));
 }
 
+TEST_F(Browsing, WithoutAnOpenerNothingIsShownAndTheAnswerSaysSo) {
+    plant({{"folder/file", ""}});
+    sandbox_.setEnvironment("PATH", sandbox_.path("bin"));
+    std::filesystem::remove(sandbox_.path("bin/xdg-open"));
+    EXPECT_FALSE(FileUtils::OpenDirectoryAtPath("folder"));
+    EXPECT_FALSE(FileUtils::LocateFile("folder/file"));
+    EXPECT_EQ(logged(), (Lines{
+                            warning("Directory at location 'folder' could not be handed to the file browser"),
+                            warning("LocateFile : File at location 'folder/file' could not be handed to the file "
+                                    "browser"),
+                        }));
+}
+
 TEST_F(Browsing, HidesAFolderOnceAndKeepsOtherNamesHidden) {
     plant({{"a/", ""}, {"ab/", ""}, {".hidden", "ab"}});
     EXPECT_TRUE(FileUtils::HideDirectoryAtPath("a") && FileUtils::HideDirectoryAtPath("a/"));
