@@ -160,7 +160,8 @@ void PavaManager::startWorkflow(const SignInRequest& request) {
         request_.zeltUrl = previous.zeltUrl;
         request_.delegatedUrl = previous.delegatedUrl;
     }
-    authCode_ = deviceToken_ = accessToken_ = "";
+    // An outcome belongs to the workflow that received it.
+    authCode_ = deviceToken_ = accessToken_ = errorCode_ = "";
     changeState(LOADING_SIGN_IN_SCREEN);
     changeErrorState(ZELT_ERROR_NONE);
     retryCount_ = 0;

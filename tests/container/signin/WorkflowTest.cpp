@@ -82,6 +82,18 @@ TEST_F(SignInWorkflow, APageOfTheServiceWithoutAnOutcomeWaitsForOneWithAnError) 
     EXPECT_EQ(host.log.count(50, "PavaManager", "handleUIEvents(): Error in getting device token: code: denied"), 1);
 }
 
+TEST_F(SignInWorkflow, AnErrorIsForgottenWhenTheNextWorkflowStarts) {
+    reachLoginPage();
+    pageLoads(kService + "?error=denied");
+    EXPECT_THAT(responses(), ElementsAre("<ErrorCode>denied</ErrorCode>"));
+
+    reachLoginPage();
+    pageLoads(kService + "?code=");
+    EXPECT_THAT(responses(), ElementsAre("<ErrorCode>PavaError</ErrorCode>"));
+    const std::string ingest = host.sent("quenta.analytics.ingest.sendEvent").at(0).xmlData;
+    EXPECT_THAT(ingest, testing::Not(testing::AnyOf(testing::HasSubstr("event.type"), testing::HasSubstr("denied"))));
+}
+
 TEST_F(SignInWorkflow, DelegatedSignInOpensTheDefaultBrowserAndEndsInAnAuthCode) {
     start(kDelegated);
     EXPECT_EQ(told(), spinner() + createView(kLoginPage) + waiting("view-1"));
