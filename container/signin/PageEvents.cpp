@@ -42,16 +42,17 @@ std::string decoded(std::string text) {
 }
 
 // A parameter's value runs from its "=" to the next "&", wherever it stands in the query, and keeps any "=" of its
-// own, such as a token's padding or the query of a URL that was not escaped. Nothing when the query has no such
-// parameter.
+// own, such as a token's padding or the query of a URL that was not escaped. A repeated parameter takes its last
+// value, as in StringUtils::GetURLQueryParamsList. Nothing when the query has no such parameter.
 std::optional<std::string> parameter(const std::string& url, const std::string& name) {
     const std::size_t question = url.find('?');
     if (question == url.npos)
         return std::nullopt;
     std::vector<std::string> items;
     StringUtils::SplitStrings(items, std::string_view(url).substr(question + 1), "&");
-    const auto item = std::ranges::find_if(items, [&](const auto& text) { return text.starts_with(name + "="); });
-    if (item == items.end())
+    const auto item =
+        std::find_if(items.rbegin(), items.rend(), [&](const auto& text) { return text.starts_with(name + "="); });
+    if (item == items.rend())
         return std::nullopt;
     return item->substr(name.size() + 1);
 }

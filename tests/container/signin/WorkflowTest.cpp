@@ -60,6 +60,10 @@ TEST_F(SignInWorkflow, TheFinalUrlDecidesTheOutcome) {
         {"", "?error=not%20you", "<ErrorCode>not%20you</ErrorCode>"},
         {"", "?error=invalid_request", "<ErrorCode>invalid_request</ErrorCode>"},
         {"", "?code=afterAnError", "<DeviceToken>afterAnError</DeviceToken>"},
+        // A repeated parameter takes its last value.
+        {"", "?code=first&state=1&code=last", "<DeviceToken>last</DeviceToken>"},
+        {kDelegated, "?code=first&code=a%2Fb", "<AuthCode>a/b</AuthCode>"},
+        {"", "?error=first&error=last", "<ErrorCode>last</ErrorCode>"},
     };
     for (const auto& [options, page, outcome] : cases) {
         SCOPED_TRACE(page.substr(0, 60));
@@ -157,6 +161,24 @@ TEST_F(SignInWorkflow, SocialSignInPollsInTheViewWhileTheUserIsInTheBrowser) {
 
     pageLoads(kService + "?code=abc");
     EXPECT_THAT(responses(), ElementsAre("<DeviceToken>abc</DeviceToken>"));
+}
+
+TEST_F(SignInWorkflow, SocialSignInTakesTheLastOfARepeatedAddress) {
+    reachLoginPage();
+    pageLoads(kService +
+              "delegation_start?internal_url=https%3A%2F%2Fid.example%2Fstale&external_url=https%3A%2F%2F"
+              "stale.example&internal_url=https%3A%2F%2Fid.example%2Fpoll&external_url=https%3A%2F%2F"
+              "social.example%2Fgo");
+    EXPECT_EQ(told(),
+              event("QUENTA_SOCIAL_SIGN_IN status=Start") + createView(kPollingPage, "view-1") + waiting("view-1"));
+    pageLoads(kPollingPage);
+    EXPECT_TRUE(ranOnceWith(sandbox, "xdg-open", {"https://social.example/go" + kTracking}));
+    host.take();
+
+    pageLoads(kService +
+              "delegation_end?internal_url=https%3A%2F%2Fid.example%2Fstale&internal_url=https%3A%2F%2F"
+              "id.example%2Fdone");
+    EXPECT_EQ(told(), createView("https://id.example/done", "view-1") + event("QUENTA_SOCIAL_SIGN_IN status=End"));
 }
 
 TEST_F(SignInWorkflow, AFailedSocialSignInShowsItsErrorPage) {
