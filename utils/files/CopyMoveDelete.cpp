@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -28,12 +30,48 @@ std::string parentOf(std::string path) {
     return path;
 }
 
+using Identity = std::pair<dev_t, ino_t>;
+
+// The item that a name gives, or with `follow` the one that its links lead to.
+std::optional<Identity> identityOf(const fs::path& path, bool follow = false) {
+    struct stat status {};
+    if ((follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0)
+        return std::nullopt;
+    return Identity{status.st_dev, status.st_ino};
+}
+
 // Whether `name` is the very file that `source` is or leads to.
 bool isNameOf(const std::string& name, const std::string& source) {
-    struct stat named {};
-    struct stat file {};
-    return lstat(name.c_str(), &named) == 0 && stat(source.c_str(), &file) == 0 && named.st_dev == file.st_dev &&
-           named.st_ino == file.st_ino;
+    const std::optional<Identity> named = identityOf(name);
+    return named && named == identityOf(source, true);
+}
+
+// Whether two spellings give one entry of one folder, as "a" and "./a" do.
+bool isSameEntry(const fs::path& first, const fs::path& second) {
+    const auto folderOf = [](const fs::path& path) {
+        return identityOf(path.has_parent_path() ? path.parent_path() : ".", true);
+    };
+    return first.filename() == second.filename() && folderOf(first) == folderOf(second);
+}
+
+// Moved there, a source whose links pass through the destination would become a link to itself, and the destination
+// would be gone. Two names of one file would both stay, the move done in name only.
+bool isMoveOntoItself(const std::string& source, const std::string& destination) {
+    const std::optional<Identity> target = identityOf(destination);
+    if (!target)
+        return false;
+    constexpr int kMaxLinks = 40;
+    std::error_code error;
+    fs::path hop = source;
+    for (int left = kMaxLinks; left > 0 && fs::is_symlink(fs::symlink_status(hop, error)); --left) {
+        const fs::path next = fs::read_symlink(hop, error);
+        if (error)
+            break;
+        hop = hop.parent_path() / next;
+        if (identityOf(hop) == target)
+            return true;
+    }
+    return !isFolder(source) && identityOf(source) == target && !isSameEntry(source, destination);
 }
 
 bool refusesToDelete(const std::string& path, Logger* logger) {
@@ -168,6 +206,8 @@ bool FileUtils::MovePathToPath(const std::string& src, const std::string& dst, b
         kFileLog.to(logger).error("MovePathToPath: inSrcPath doesn't exist");
         return false;
     }
+    if (isMoveOntoItself(src, dst))
+        return false;
     const std::string parent = parentOf(dst);
     const std::string firstExisting = GetExistentParentDirectory(parent);
     if (parent != firstExisting)

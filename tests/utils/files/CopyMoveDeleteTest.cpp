@@ -96,6 +96,7 @@ TEST_F(Moving, ReplacesWhateverIsInTheWay) {
         {{{"from/a", "only"}}, "./from", {{"from/a", "only"}}},
         {{{"from", "new"}, {"to/b", "old"}}, "to", {{"to", "new"}}},
         {{{"from/a", "new"}, {"to/b", "old"}}, "to/", {{"to/a", "new"}}},
+        {{{"from", "-> kept"}, {"kept", "1"}, {"to", "old"}}, "to", {{"to", "-> kept"}, {"kept", "1"}}},
     };
     for (const auto& [before, destination, after] : cases) {
         replant(before);
@@ -124,6 +125,32 @@ TEST_F(Moving, ChangesNothingWhenItFails) {
 
     EXPECT_FALSE(FileUtils::MovePathToPath("folder/inner", "folder", false, false));
     EXPECT_EQ(treeOf(), tree);
+}
+
+TEST_F(Moving, NeverOntoWhatTheSourceIsOrLeadsTo) {
+    const Tree trees[] = {
+        {{"from", "-> to"}, {"to", "only"}},
+        {{"from", "-> to"}, {"to/a", "only"}},
+        {{"from", "-> hop"}, {"hop", "-> to/"}, {"to/a", "only"}},
+        {{"from", "-> to"}, {"to", "-> kept"}, {"kept", "1"}},
+        {{"from", "-> real/to"}, {"real/to", "only"}, {"via", "-> real"}},
+    };
+    for (const Tree& tree : trees) {
+        for (const bool copyWhenRenameFails : {false, true}) {
+            replant(tree);
+            const std::string destination = tree.contains("via") ? "via/to" : "to";
+            EXPECT_FALSE(FileUtils::MovePathToPath("from", destination, false, copyWhenRenameFails))
+                << tree.begin()->second;
+            EXPECT_EQ(treeOf(), tree);
+        }
+    }
+
+    replant({{"from", "only"}});
+    fs::create_hard_link(absolute("from"), absolute("to"));
+    EXPECT_FALSE(FileUtils::MovePathToPath("from", "to", false, true));
+    EXPECT_EQ(support::statusOf("to").st_nlink, 2U);
+    EXPECT_EQ(treeOf(), (Tree{{"from", "only"}, {"to", "only"}}));
+    EXPECT_EQ(logged(), Lines{});
 }
 
 TEST_F(Moving, ToAnotherVolumeCopiesFirstAndOnlyWhenAllowed) {
