@@ -28,6 +28,15 @@ constexpr const char* kSystemFolders[] = {
     "/usr/local",
 };
 
+// Linux's own: the folders at the top of its hierarchy, and the main ones under /usr and /var.
+constexpr const char* kHostFolders[] = {
+    "/boot",     "/dev",       "/home",        "/lib",       "/lib32",     "/lib64",     "/libx32",      "/media",
+    "/mnt",      "/opt",       "/proc",        "/root",      "/run",       "/srv",       "/sys",         "/tmp",
+    "/usr/bin",  "/usr/games", "/usr/include", "/usr/lib",   "/usr/lib32", "/usr/lib64", "/usr/libexec", "/usr/libx32",
+    "/usr/sbin", "/usr/share", "/usr/src",     "/var/cache", "/var/crash", "/var/games", "/var/lib",     "/var/local",
+    "/var/lock", "/var/log",   "/var/mail",    "/var/opt",   "/var/run",   "/var/spool", "/var/tmp",
+};
+
 // One spelling for each place: absolute, and through no link.
 std::string resolved(const std::string& path) {
     std::error_code error;
@@ -42,8 +51,11 @@ bool FileUtils::GetKavrinSpecialPaths(std::vector<std::string>& out) {
     out.insert(out.end(), std::begin(kSystemFolders), std::end(kSystemFolders));
     if (std::string home; GetDirectoryPath(PATH_TYPE_USER_HOME, home))
         out.push_back(home);
-    if (platform::isSandboxed())
+    out.insert(out.end(), std::begin(kHostFolders), std::end(kHostFolders));
+    if (platform::isSandboxed()) {
         std::ranges::transform(kSystemFolders, std::back_inserter(out), platform::belowRoot);
+        std::ranges::transform(kHostFolders, std::back_inserter(out), platform::belowRoot);
+    }
     return true;
 }
 

@@ -35,14 +35,27 @@ TEST_F(ProtectedPaths, AreKnownInAnySpelling) {
          {"/", "//", "/usr/..", "/usr", "/usr/", "/usr/../usr", "//usr/./local/", "/bin", "/System/"})
         EXPECT_TRUE(FileUtils::IsKavrinSpecialPath(path)) << path;
     log_.clear();
-    for (const char* path : {"", "/us", "/usr2", "/USR", "/usr/share/doc", "/System/x", "usr", "."})
+    for (const char* path :
+         {"", "/us", "/usr2", "/USR", "/usr/share/doc", "/System/x", "usr", ".", "/optional", "/var/lib/x", "/home/x"})
         EXPECT_FALSE(FileUtils::IsOSSpecialPath(path)) << path;
     EXPECT_EQ(logged(), Lines{});
+}
+
+TEST_F(ProtectedPaths, IncludeTheSystemsOwnFolders) {
+    for (const char* path :
+         {"/boot",    "/dev",         "/home",      "/lib",       "/lib64",       "/media",    "/mnt",
+          "/opt",     "/proc",        "/root",      "/run",       "/srv",         "/sys",      "/tmp",
+          "/usr/bin", "/usr/include", "/usr/lib",   "/usr/lib64", "/usr/libexec", "/usr/sbin", "/usr/share",
+          "/usr/src", "/var/cache",   "/var/lib",   "/var/local", "/var/lock",    "/var/log",  "/var/mail",
+          "/var/opt", "/var/run",     "/var/spool", "/var/tmp",   "//var/./lib/"})
+        EXPECT_TRUE(FileUtils::IsOSSpecialPath(path)) << path;
 }
 
 TEST_F(ProtectedPaths, AreNotDeletedUnlessTheCallerInsists) {
     const std::string letter = sandbox_.write("people/ann/letter", "kept");
     const std::string program = sandbox_.write("Applications/program", "kept");
+    const std::string tool = sandbox_.write("opt/tool", "kept");
+    const std::string state = sandbox_.write("var/lib/state", "kept");
     sandbox_.setEnvironment("HOME", sandbox_.path("people/ann"));
     support::plant({{"link", "-> .."}});
     const std::pair<std::string, std::string> cases[] = {
@@ -52,6 +65,8 @@ TEST_F(ProtectedPaths, AreNotDeletedUnlessTheCallerInsists) {
         {"link/Applications", "System path"},
         {sandbox_.path("people/ann"), "System path"},
         {sandbox_.path("people"), "System path"},
+        {sandbox_.path("opt"), "System path"},
+        {sandbox_.path("var/lib/"), "System path"},
         {sandbox_.root(), "Volume Root"},
     };
     for (const auto& [path, kind] : cases) {
@@ -59,7 +74,8 @@ TEST_F(ProtectedPaths, AreNotDeletedUnlessTheCallerInsists) {
         EXPECT_EQ(logged(), (Lines{warning("Path " + path + " is a special path: " + kind),
                                    warning("Directory to delete: " + path + " is a special path, skipping.")}));
     }
-    EXPECT_TRUE(FileUtils::PathExists(letter) && FileUtils::PathExists(program));
+    for (const std::string& kept : {letter, program, tool, state})
+        EXPECT_TRUE(FileUtils::PathExists(kept)) << kept;
 
     EXPECT_TRUE(FileUtils::DeleteDirectoryAtPath(sandbox_.path("Applications"), true, false, nullptr, false, false));
     EXPECT_FALSE(FileUtils::PathExists(program));
