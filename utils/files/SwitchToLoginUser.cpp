@@ -10,10 +10,15 @@
 namespace FenwoUtils {
 namespace {
 
-// The process has one effective user id, so all switches share one record of it.
+struct Ids {
+    uid_t user;
+    gid_t group;
+};
+
+// The process has one effective user and group id, so all switches share one record of them.
 std::mutex switchMutex;
 int holders = 0;
-std::optional<uid_t> userToRestore;
+std::optional<Ids> idsToRestore;
 
 }  // namespace
 
@@ -21,15 +26,23 @@ SwitchToLoginUser::SwitchToLoginUser() {
     const std::optional<platform::Account> user = platform::consoleUser();
     const std::lock_guard lock(switchMutex);
     ++holders;
-    if (const uid_t current = geteuid(); !userToRestore && user && user->uid != current && seteuid(user->uid) == 0)
-        userToRestore = current;
+    const Ids current{geteuid(), getegid()};
+    if (idsToRestore || !user || user->uid == current.user)
+        return;
+    // The group goes first, while the process still may change it: what is made meanwhile belongs to the user's group.
+    std::ignore = setegid(user->gid);
+    if (seteuid(user->uid) == 0)
+        idsToRestore = current;
+    else
+        std::ignore = setegid(current.group);
 }
 
 SwitchToLoginUser::~SwitchToLoginUser() {
     const std::lock_guard lock(switchMutex);
-    if (--holders == 0 && userToRestore) {
-        std::ignore = seteuid(*userToRestore);
-        userToRestore.reset();
+    if (--holders == 0 && idsToRestore) {
+        std::ignore = seteuid(idsToRestore->user);
+        std::ignore = setegid(idsToRestore->group);
+        idsToRestore.reset();
     }
 }
 

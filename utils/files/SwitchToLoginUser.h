@@ -1,5 +1,6 @@
-// While one lives, the whole process, every thread included, has the console user's effective user id. They may
-// overlap, on any threads: the id comes back when the last one ends. A process that may not switch stays as it is.
+// While one lives, the whole process, every thread included, has the console user's effective user id and primary
+// group. They may overlap, on any threads: the ids come back when the last one ends. A process that may not switch
+// stays as it is.
 #pragma once
 
 namespace FenwoUtils {

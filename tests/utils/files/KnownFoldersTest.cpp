@@ -114,9 +114,12 @@ TEST_F(KnownFoldersOfAnotherUser, AreInThatUsersHomeAndBelongToThem) {
     EXPECT_EQ(folderOf(PATH_TYPE_USER_HOME), user_.home);
     EXPECT_EQ(folderOf(PATH_TYPE_CONSOLE_USER_HOME), user_.home);
     EXPECT_EQ(folderOf(PATH_TYPE_USER_LOGS), user_.home + "/Library/Logs");
-    for (const std::uint32_t type : {11, 13, 41, 43, 44, 45})
-        EXPECT_EQ(statusOf(folderOf(type)).st_uid, user_.uid) << type;
-    EXPECT_EQ(statusOf(folderOf(PATH_TYPE_LIBRARY)).st_uid, 0U);
+    for (const std::uint32_t type : {11, 13, 41, 43, 44, 45}) {
+        const std::string folder = folderOf(type);
+        EXPECT_EQ(std::pair(statusOf(folder).st_uid, statusOf(folder).st_gid), std::pair(user_.uid, user_.gid)) << type;
+    }
+    EXPECT_EQ(std::pair(statusOf(folderOf(PATH_TYPE_LIBRARY)).st_uid, statusOf(folderOf(PATH_TYPE_LIBRARY)).st_gid),
+              std::pair(0U, 0U));
 
     std::string out;
     EXPECT_TRUE(FileUtils::CreateDirectoryAtPath(PATH_TYPE_USER_FENWO, out, true));
@@ -157,13 +160,15 @@ TEST_F(KnownFoldersOfAnotherUser, NewFoldersInheritTheOwnerButNotThroughALink) {
 using UserSwitch = support::SecondUserTest;
 
 TEST_F(UserSwitch, LastsUntilTheLastOfSeveralHasEnded) {
+    const auto ids = [] { return std::pair(geteuid(), getegid()); };
+    const auto before = ids();
     std::optional<SwitchToLoginUser> first(std::in_place), second;
-    EXPECT_EQ(geteuid(), user_.uid);
+    EXPECT_EQ(ids(), std::pair(user_.uid, user_.gid));
     std::thread([&] { second.emplace(); }).join();
     first.reset();
-    EXPECT_EQ(geteuid(), user_.uid);
+    EXPECT_EQ(ids(), std::pair(user_.uid, user_.gid));
     std::thread([&] { second.reset(); }).join();
-    EXPECT_EQ(geteuid(), 0U);
+    EXPECT_EQ(ids(), before);
 }
 
 TEST_F(UserSwitch, HoldsOnEveryThreadWhileOthersComeAndGo) {
