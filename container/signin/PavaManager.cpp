@@ -76,9 +76,7 @@ void PavaManager::showSignInWorkflow(const SignInRequest& request) {
 void PavaManager::loadJumpUrlScreen(const std::string& url) {
     takeTurn([this, url] {
         kLog.info("loadJumpUrlScreen jumpUrl: %s", fenwo::maskTokens(url));
-        changeState(LOADING_JUMP_URL_SCREEN);
-        changeErrorState(ZELT_ERROR_NONE);
-        retryCount_ = 0;
+        beginWorkflow(LOADING_JUMP_URL_SCREEN);
         createSignInView(url);
         showWaitingSpinner();
     });
@@ -160,12 +158,16 @@ void PavaManager::startWorkflow(const SignInRequest& request) {
         request_.zeltUrl = previous.zeltUrl;
         request_.delegatedUrl = previous.delegatedUrl;
     }
-    // An outcome belongs to the workflow that received it.
+    beginWorkflow(LOADING_SIGN_IN_SCREEN);
+    executeStateMachine();
+}
+
+void PavaManager::beginWorkflow(PavaStates first) {
+    // An outcome belongs to the workflow that received it, be it a whole sign-in or a single page.
     authCode_ = deviceToken_ = accessToken_ = errorCode_ = "";
-    changeState(LOADING_SIGN_IN_SCREEN);
+    changeState(first);
     changeErrorState(ZELT_ERROR_NONE);
     retryCount_ = 0;
-    executeStateMachine();
 }
 
 void PavaManager::changeState(PavaStates state) {

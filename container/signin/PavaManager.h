@@ -99,6 +99,8 @@ private:
 
     // PavaManager.cpp: what each state does.
     void startWorkflow(const SignInRequest& request);
+    // Forgets the last workflow's outcome and errors, and enters `first`.
+    void beginWorkflow(PavaStates first);
     void changeState(PavaStates state);
     void changeErrorState(PavaErrorStates errorState);
     void executeStateMachine();

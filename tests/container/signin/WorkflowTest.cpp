@@ -98,6 +98,33 @@ TEST_F(SignInWorkflow, AnErrorIsForgottenWhenTheNextWorkflowStarts) {
     EXPECT_THAT(ingest, testing::Not(testing::AnyOf(testing::HasSubstr("event.type"), testing::HasSubstr("denied"))));
 }
 
+TEST_F(SignInWorkflow, ASinglePageStartsAWorkflowOfItsOwnThatKeepsNoEarlierOutcome) {
+    const struct {
+        std::string options;
+        std::string earlierPage;
+        std::string page;
+        std::string outcome;
+    } cases[] = {
+        {"", "?error=denied", "?code=", "<ErrorCode>PavaError</ErrorCode>"},
+        {"", "?code=abc", "?state=1#access_token=xyz", "<AccessToken>access-token</AccessToken>"},
+        {kDelegated, "?code=abc", "?state=1#access_token=xyz", "<AccessToken>access-token</AccessToken>"},
+    };
+    for (const auto& [options, earlierPage, page, outcome] : cases) {
+        SCOPED_TRACE(options + earlierPage);
+        reachLoginPage(options);
+        pageLoads(kService + earlierPage);
+        ASSERT_EQ(responses().size(), 1);
+
+        send("CreateZeltView", "<ZeltViewXml><ZeltUrl>https://id.example/terms</ZeltUrl></ZeltViewXml>");
+        pageLoads("https://id.example/terms");
+        host.take();
+        pageLoads(kService + page);
+        EXPECT_THAT(responses(), ElementsAre(outcome));
+        const std::string ingest = host.sent("quenta.analytics.ingest.sendEvent").at(0).xmlData;
+        EXPECT_THAT(ingest, testing::Not(testing::HasSubstr("event.error_code")));
+    }
+}
+
 TEST_F(SignInWorkflow, DelegatedSignInOpensTheDefaultBrowserAndEndsInAnAuthCode) {
     start(kDelegated);
     EXPECT_EQ(told(), spinner() + createView(kLoginPage) + waiting("view-1"));
