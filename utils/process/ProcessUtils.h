@@ -44,7 +44,7 @@ public:
                                         unsigned long& errorCode, bool wait, unsigned long& exitCode, bool bringToFront,
                                         Logger* logger = nullptr);
 
-    // These five are true once their input is acceptable, whatever becomes of the request.
+    // These three are true once their input is acceptable, whatever becomes of the request.
     // `args` are items for the application to open.
     static bool LaunchAppViaOpen(const std::string& appPath, const std::vector<std::string>& args,
                                  Logger* logger = nullptr);
@@ -53,6 +53,7 @@ public:
     // `platformName` is "INTEL" or "ARM", in any case.
     static bool LaunchUniversalAppInPlatform(const std::string& appPath, const std::vector<std::string>& args,
                                              const std::string& platformName, Logger* logger = nullptr);
+    // These two are true once the desktop's opener has been started with the item, whatever it makes of it.
     static bool OpenURL(const std::string& url, bool addTrackingParams);
     static bool OpenDocument(const std::string& path);
 

@@ -203,16 +203,12 @@ bool ProcessUtils::LaunchUniversalAppInPlatform(const std::string& appPath, cons
 bool ProcessUtils::OpenURL(const std::string& url, bool addTrackingParams) {
     if (url.empty())
         return false;
-    platform::openUrl(addTrackingParams ? URLUtils::addQueryParamsToUrl(url, {{"mv", "product"}, {"mv2", "quenta"}})
-                                        : url);
-    return true;
+    return platform::openUrl(
+        addTrackingParams ? URLUtils::addQueryParamsToUrl(url, {{"mv", "product"}, {"mv2", "quenta"}}) : url);
 }
 
 bool ProcessUtils::OpenDocument(const std::string& path) {
-    if (path.empty())
-        return false;
-    platform::openPath(path);
-    return true;
+    return !path.empty() && platform::openPath(path);
 }
 
 }  // namespace FenwoUtils

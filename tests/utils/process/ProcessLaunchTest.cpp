@@ -119,6 +119,15 @@ TEST_F(ProcessLaunch, HandsUrlsAndDocumentsToTheDesktopAndNeverAsOptions) {
                                               ElementsAre((std::filesystem::current_path() / "-notes.txt").string())));
 }
 
+TEST_F(ProcessLaunch, WithoutAnOpenerNeitherAUrlNorADocumentCountsAsOpened) {
+    const std::string document = sandbox_.write("notes.txt", "");
+    sandbox_.setEnvironment("PATH", sandbox_.path("bin"));
+    std::filesystem::remove(sandbox_.path("bin/xdg-open"));
+    EXPECT_FALSE(ProcessUtils::OpenURL("https://a.example/", true));
+    EXPECT_FALSE(ProcessUtils::OpenURL("https://a.example/", false));
+    EXPECT_FALSE(ProcessUtils::OpenDocument(document));
+}
+
 // With "nobody" at the console, and a program that records the ids that the kernel has for it.
 class DeElevatedLaunch : public ProcessLaunch {
 protected:
