@@ -1,14 +1,8 @@
 #include "devhost/applets/ProcessExecutable.h"
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 
 #include <sys/eventfd.h>
-
-#include <QGuiApplication>
-#include <QTimer>
-#include <QWindow>
 
 #include "devhost/Link.h"
 #include "devhost/Terminal.h"
@@ -16,19 +10,12 @@
 namespace devhost {
 namespace {
 
-using namespace std::chrono_literals;
-
 // A descriptor that becomes readable at the first SIGINT or SIGTERM. It stays open as long as the handlers stay.
 int watchQuitSignals() {
     static const int event = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     for (const int number : {SIGINT, SIGTERM})
         std::signal(number, [](int) { eventfd_write(event, 1); });
     return event;
-}
-
-bool isOnItsWayToTheScreen(const QWindow* window) {
-    const bool isTrayIcon = window->flags().testFlag(Qt::BypassWindowManagerHint);
-    return window->isVisible() && !window->isExposed() && !isTrayIcon;
 }
 
 }  // namespace
@@ -58,21 +45,12 @@ void ProcessExecutable::launch(const QString& startUpXml) {
     hasWindow_ = true;
     router_.post({target::kContainer, "StartCreateWindowWorkflow", startUpXml}, [=, this](const QString& created) {
         hasWindow_ = created == "true";
-        if (hasWindow_)
-            startWorkflowOnceOnScreen(startUpXml, QDeadlineTimer(2s));
-        else
+        // The engine starts at once, in the window that is on its way to the screen.
+        if (hasWindow_ && !shuttingDown_)
+            router_.post({target::kContainer, "StartWorkflow", startUpXml});
+        else if (!hasWindow_)
             print(Level::Info, "ProcessExe", "Only the service was started; the next launch opens the window");
     });
-}
-
-// The workflow starts Chromium, which holds the main thread for a while. The user should see the loader by then.
-void ProcessExecutable::startWorkflowOnceOnScreen(const QString& startUpXml, QDeadlineTimer patience) {
-    if (shuttingDown_)
-        return;
-    if (!patience.hasExpired() && std::ranges::any_of(QGuiApplication::topLevelWindows(), isOnItsWayToTheScreen))
-        QTimer::singleShot(1ms, &quitSignal_, [=, this] { startWorkflowOnceOnScreen(startUpXml, patience); });
-    else
-        router_.post({target::kContainer, "StartWorkflow", startUpXml});
 }
 
 void ProcessExecutable::shutDown() {

@@ -2,7 +2,6 @@
 // and SIGINT and SIGTERM into a shutdown, and shows on the page what a real host would show on the desktop.
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QSocketNotifier>
 
 #include "devhost/Router.h"
@@ -16,7 +15,6 @@ public:
     void launch(const QString& startUpXml);
 
 private:
-    void startWorkflowOnceOnScreen(const QString& startUpXml, QDeadlineTimer patience);
     void shutDown();
 
     Router& router_;
