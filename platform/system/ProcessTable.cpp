@@ -147,13 +147,15 @@ std::set<pid_t> FilesInUse::usersOf(const std::string& path) const {
     return found == users_.end() ? std::set<pid_t>() : found->second;
 }
 
+// The kernel's running counts, which cost nothing to read; a sum over the mappings would walk the page tables of a
+// process that holds a web engine, for milliseconds.
 std::optional<MemoryUse> ownMemoryUse() {
-    std::map<std::string, std::string> totals = readFields("/proc/self/smaps_rollup");
+    std::map<std::string, std::string> totals = readFields("/proc/self/status");
     const auto bytesOf = [&](const char* key) { return std::strtoull(totals[key].c_str(), nullptr, 10) * 1024; };
-    if (!totals.contains("Anonymous"))
+    if (!totals.contains("RssAnon"))
         return std::nullopt;
-    const std::uint64_t resident = bytesOf("Anonymous") - bytesOf("LazyFree");
-    return MemoryUse{.resident = resident, .footprint = resident + bytesOf("Swap")};
+    const std::uint64_t resident = bytesOf("RssAnon");
+    return MemoryUse{.resident = resident, .footprint = resident + bytesOf("VmSwap")};
 }
 
 }  // namespace platform

@@ -48,7 +48,7 @@ private:
 
 // In bytes, of this process.
 struct MemoryUse {
-    std::uint64_t resident = 0;   // Private memory in RAM, without what the kernel may drop at will.
+    std::uint64_t resident = 0;   // Anonymous memory in RAM.
     std::uint64_t footprint = 0;  // That, and what is swapped out.
 };
 
