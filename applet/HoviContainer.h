@@ -55,7 +55,8 @@ typedef bool (*FreeReplyFn)(const void* reply);
  * [any thread] The module holds no lock while it calls the host's, so the host may call back in from inside it. */
 typedef const char* (*SendMessageFn)(const MessageStruct* message, FreeReplyFn* freeFn);
 
-/* Takes one log line as a printf format and its arguments. Levels: 10 trace, 20 debug, 30 info, 40 warning, 50 error.
+/* Takes one log line as a printf format and its arguments. Levels: 10 trace, 20 debug, 30 info, 40 warn, 50 error,
+ * 60 fatal, 70 none; a higher one is more severe.
  * [any thread] The module does not filter by level. */
 typedef void (*LogMessageFn)(int level, const char* module, const char* component, const char* reserved1,
                              const char* reserved2, const char* format, ...);
@@ -97,6 +98,9 @@ HOVI_EXPORT extern const char* kModuleName;
 /* The host's logging callback; null until initialize(). */
 HOVI_EXPORT extern LogMessageFn kLogMessageFnPtr;
 
+/* C99 and C++98 have no static_assert; the layout is the same there. */
+#if (defined(__cplusplus) && __cplusplus >= 201103L) || \
+    (!defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
 static_assert(sizeof(MessageStruct) == 104, "MessageStruct has a fixed layout");
 static_assert(offsetof(MessageStruct, targetType) == 8 && offsetof(MessageStruct, xmlData) == 72, "texts");
 static_assert(offsetof(MessageStruct, isAsync) == 80 && offsetof(MessageStruct, mainThread) == 82, "version 1");
@@ -105,6 +109,7 @@ static_assert(offsetof(MessageStruct, isInterProcessMsg) == 97 && offsetof(Messa
 static_assert(sizeof(InitializationStructure) == 40, "InitializationStructure has a fixed layout");
 static_assert(offsetof(InitializationStructure, sendMessageFnPtr) == 8, "send function");
 static_assert(offsetof(InitializationStructure, logMessageFnPtr) == 16, "logging callback");
+#endif
 
 #ifdef __cplusplus
 }
