@@ -1,5 +1,19 @@
 #include "applet/ExternalGatewayBase.h"
 
+namespace {
+
+thread_local int silences = 0;
+
+}  // namespace
+
+ExternalGatewayBase::Silence::Silence() {
+    ++silences;
+}
+
+ExternalGatewayBase::Silence::~Silence() {
+    --silences;
+}
+
 bool ExternalGatewayBase::registerHost(const InitializationStructure* init) {
     if (!init)
         return false;
@@ -14,7 +28,7 @@ bool ExternalGatewayBase::registerHost(const InitializationStructure* init) {
 
 std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const {
     const SendMessageFn send = host_.get().sendMessageFnPtr;
-    if (!send)
+    if (!send || silences > 0)
         return {};
     FreeReplyFn release = nullptr;
     const char* reply = send(message.convertToMessageStruct(), &release);

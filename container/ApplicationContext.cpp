@@ -1,5 +1,6 @@
 #include "container/ApplicationContext.h"
 
+#include <mutex>
 #include <utility>
 
 #include "applet/AppletMessageManager.h"
@@ -33,12 +34,19 @@ constexpr ModuleLog kLog{"ApplicationContext"};
 // The page and the services behind it know this build by that name, on every machine.
 constexpr char kPlatformName[] = "macarm64";
 
+struct Instances {
+    FenwoUtils::Guarded<std::shared_ptr<ApplicationContext>> running;
+    // What answers while none is running. Making it takes a while, and there is to be one only.
+    std::mutex makingEnded;
+    FenwoUtils::Guarded<std::shared_ptr<ApplicationContext>> ended;
+};
+
 // Only finalize() ends the context. Were a static destructor to do it, that would be at process exit, when the host's
 // callbacks and application object may be gone.
 constinit union InstanceSlot {
-    constexpr InstanceSlot() : context() {}
+    constexpr InstanceSlot() : instances() {}
     ~InstanceSlot() {}
-    FenwoUtils::Guarded<std::shared_ptr<ApplicationContext>> context;
+    Instances instances;
 } _instance;
 
 }  // namespace
@@ -46,19 +54,35 @@ constinit union InstanceSlot {
 std::shared_ptr<ApplicationContext> ApplicationContext::StartInstance() {
     if (auto running = RunningInstance(); running && !running->hasEnded())
         return running;
+    Instances& instances = _instance.instances;
     auto context = create(true);
-    if (const auto displaced = _instance.context.exchange(context))
+    if (const auto displaced = instances.running.exchange(context))
         displaced->end();
+    // The ended context that answered so far goes, outside the lock, so that the next finalize() leaves a fresh one
+    // that knows nothing of what came before.
+    const auto stale = [&] {
+        const std::lock_guard making(instances.makingEnded);
+        return instances.ended.exchange(nullptr);
+    }();
     return context;
 }
 
 std::shared_ptr<ApplicationContext> ApplicationContext::RunningInstance() {
-    return _instance.context.get();
+    return _instance.instances.running.get();
 }
 
 std::shared_ptr<ApplicationContext> ApplicationContext::GetInstance() {
-    auto running = RunningInstance();
-    return running ? running : create(false);
+    if (auto running = RunningInstance())
+        return running;
+    Instances& instances = _instance.instances;
+    const std::lock_guard making(instances.makingEnded);
+    // StartInstance() may have been quicker.
+    if (auto running = RunningInstance())
+        return running;
+    auto ended = instances.ended.get();
+    if (!ended)
+        instances.ended.set(ended = create(false));
+    return ended;
 }
 
 bool ApplicationContext::InstanceExists() {
@@ -70,7 +94,7 @@ void ApplicationContext::DestroyInstance() {
     if (!context)
         return;
     context->end();
-    _instance.context.with([&](auto& current) {
+    _instance.instances.running.with([&](auto& current) {
         if (current == context)
             current.reset();
     });

@@ -44,8 +44,8 @@ public:
     static std::shared_ptr<ApplicationContext> StartInstance();
     // The running context, or null.
     static std::shared_ptr<ApplicationContext> RunningInstance();
-    // Never null. While none is running, the caller gets a fresh context of its own that has already ended, so a
-    // message after finalize() is answered but starts no thread and opens no window.
+    // Never null. While none is running, every caller gets the same context, one that has already ended, so a message
+    // after finalize() is answered but starts no thread and opens no window.
     static std::shared_ptr<ApplicationContext> GetInstance();
     static bool InstanceExists();
     static void DestroyInstance();

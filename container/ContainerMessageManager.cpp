@@ -1,5 +1,6 @@
 #include "container/ContainerMessageManager.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -140,6 +141,16 @@ bool ContainerMessageManager::finalize(const char*) {
     // So that nothing is asked of the preferences applet, or saved, any more.
     PreferenceManager::DestroyInstance();
     return true;
+}
+
+bool ContainerMessageManager::processMessage(const std::string& message, const std::string& xmlData,
+                                             AppletMessageOutput& output, const MessageObject& messageObject) {
+    // A context that has ended starts no thread and opens no window, so whatever such a message sends, it sends from
+    // this thread.
+    std::optional<ExternalGatewayBase::Silence> silence;
+    if (const auto running = ApplicationContext::RunningInstance(); !running || running->hasEnded())
+        silence.emplace();
+    return AppletMessageManager::processMessage(message, xmlData, output, messageObject);
 }
 
 std::string ContainerMessageManager::sendMessageToContainerJS(const std::string& message, const std::string& xmlData,

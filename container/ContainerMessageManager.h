@@ -21,6 +21,9 @@ public:
 
     bool initialize(const char* commandLineXml, InitializationStructure* init) override;
     bool finalize(const char* name) override;
+    // While no context runs, before initialize() or after finalize(), a message is answered but sends nothing.
+    bool processMessage(const std::string& message, const std::string& xmlData, AppletMessageOutput& output,
+                        const MessageObject& messageObject) override;
 
     // To the web UI, asynchronously.
     std::string sendMessageToContainerJS(const std::string& message, const std::string& xmlData,

@@ -132,6 +132,8 @@ TEST_F(Finalize, DoesNotWaitForMessagesThatOtherThreadsAreDelivering) {
 TEST_F(Finalize, ALateMessageIsAnsweredButStartsNothing) {
     startUp({{"appletID", "files"}});
     finalizeModule();
+    host.take();
+    host.log.clear();
 
     // These belonged to objects that are gone.
     for (const char* name : {"GetMainWindowPtr", "ShowContainerWindow", "TopNavDragStart", "TopNavDoubleClick",
@@ -139,7 +141,15 @@ TEST_F(Finalize, ALateMessageIsAnsweredButStartsNothing) {
         EXPECT_EQ(send(name, "<data/>"), "") << name;
     EXPECT_EQ(send("IsHoviVisible"), "false");
     EXPECT_EQ(send("GetDefaultRoute"), "");
+    // The whole start-up, the service's notice, a relaunch and the quit sequence, on either thread.
     run();
+    Background([] { run(); }).result();
+    EXPECT_EQ(send("handleUIQuit"), "true");
+    EXPECT_EQ(send("OnRenderProcessTerminated"), "0");
+    settle();
+    EXPECT_THAT(transcript(host), IsEmpty());
+    // All of them were answered by one context that had ended.
+    EXPECT_THAT(host.log.texts(30), testing::Contains("ApplicationContext::Constructor()").Times(1));
     expectNothingLeft();
     EXPECT_FALSE(hasTerminated());
 
@@ -148,6 +158,10 @@ TEST_F(Finalize, ALateMessageIsAnsweredButStartsNothing) {
     EXPECT_EQ(send("GetRanthConfigData"), "");
     finalizeModule();
     EXPECT_THAT(transcript(host), IsEmpty());
+
+    // And the module comes back to life.
+    startUp();
+    EXPECT_TRUE(isShown("cefContainerView"));
 }
 
 }  // namespace

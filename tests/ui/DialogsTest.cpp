@@ -244,7 +244,10 @@ TEST_P(OpenDialogTest, QuittingCancelsItBeforeAskingAnyoneAndOpensNoOther) {
 
 TEST_P(OpenDialogTest, FinalizeCancelsItAndOpensNoOther) {
     expectCancelledBy([this] { finalizeModule(); });
-    expectCancelled(send(kind.message, data));
+    // A request that comes later is answered as if cancelled, and tells the page nothing.
+    EXPECT_EQ(send(kind.message, data), kind.reply);
+    EXPECT_FALSE(isShown(kind.widget));
+    EXPECT_THAT(describe(host.take()), testing::IsEmpty());
 }
 
 TEST_P(OpenDialogTest, SoDoesFinalizeOnAnotherThread) {
