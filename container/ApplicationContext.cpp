@@ -110,7 +110,7 @@ std::shared_ptr<ApplicationContext> ApplicationContext::create(bool running) {
         if (!context->desktop_.open(context))
             kLog.error("The host has no application object, so there will be no window, menu or status icon");
     } else {
-        context->quitInProgress = true;
+        context->quitInProgress.raise();
         context->ended_ = true;
     }
 
@@ -126,7 +126,7 @@ std::shared_ptr<ApplicationContext> ApplicationContext::create(bool running) {
 }
 
 void ApplicationContext::end() {
-    quitInProgress = true;
+    quitInProgress.raise();
     ended_ = true;
     // Dialogs go first, since a worker may be waiting, through the host, for a thread that a dialog holds up.
     // Windows go last, since a worker may just be handing one to the UI engine.

@@ -15,6 +15,7 @@
 #include "utils/analytics/HealthData.h"
 #include "utils/strings/CommandLineParser.h"
 #include "utils/threads/Guarded.h"
+#include "utils/threads/Latch.h"
 #include "utils/threads/WorkerGroup.h"
 
 class AppMenuHandler;
@@ -98,8 +99,8 @@ public:
     static bool preRegisterJSApplet(const std::string& appletID, const std::string& instanceID);
     static std::string getHostNameWithPortFromURL(const std::string& url);
 
-    // Set once and never cleared.
-    std::atomic<bool> quitInProgress = false;
+    // Raised once, by the quit sequence or at the end, and never lowered.
+    FenwoUtils::Latch quitInProgress;
     std::atomic<int> cefHelperRelaunchCount = 0;
     std::atomic<int> start24HrWorkflowCount = 0;
     // Milliseconds since the epoch, as the host wrote them.

@@ -5,7 +5,6 @@
 #include "container/Applets.h"
 #include "container/PreferenceManager.h"
 #include "container/handlers/Common.h"
-#include "platform/system/Clock.h"
 #include "ui/WindowController.h"
 
 using namespace handlers;
@@ -121,8 +120,9 @@ AppletMessageOutput ContainerMessageManager::SetApplicationClosePref(const std::
 
 AppletMessageOutput ContainerMessageManager::handleOSClick(const std::string& xmlData) {
     kLog.info("handleOSClick inXMLData => %s", xmlData);
-    if (!window()->jsLoaded())
-        platform::clock().sleep(kTimeForThePageToLoad);
+    // The page gets its time to load, unless the application quits or ends meanwhile.
+    if (const auto context = ApplicationContext::GetInstance(); !context->getWindowController()->jsLoaded())
+        context->quitInProgress.waitFor(kTimeForThePageToLoad);
     MessageObject click = MessageObject::toApplet(applets::kBusinessLogic, "handleOSClick", xmlData);
     click.isAsync = true;
     sendAsNativeApplet(std::move(click));

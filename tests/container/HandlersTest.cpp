@@ -178,6 +178,31 @@ TEST_F(Handlers, AClickBeforeThePageHasLoadedWaitsItsFullTime) {
     EXPECT_THAT(describe(host.sent("handleOSClick")), ElementsAre(toBusinessLogic("handleOSClick [async] <c/>")));
 }
 
+TEST_F(Handlers, AClickWaitsNoLongerOnceTheApplicationQuitsOrEnds) {
+    const struct {
+        const char* name;
+        std::function<void()> beforeClick, whileWaiting;
+    } endings[] = {
+        {"quit", [] {}, [] { send("QuitUI"); }},
+        {"finalize", [] {}, [this] { finalizeModule(); }},
+        {"after finalize", [this] { finalizeModule(); }, [] {}},
+    };
+    for (const auto& [name, beforeClick, whileWaiting] : endings) {
+        SCOPED_TRACE(name);
+        initializeModule();
+        beforeClick();
+        auto reply = sendFromThread("handleOSClick", "<c/>");
+        const auto replied = [&] { return reply.wait_for(0s) == std::future_status::ready; };
+        EXPECT_TRUE(eventually([&] { return clock.waitsOf(2500ms) == 1 || replied(); }));
+        whileWaiting();
+        // The clock stands still.
+        EXPECT_TRUE(eventually(replied));
+        clock.advance(2500ms);  // for a wait that failed to end, so that its thread does
+        EXPECT_EQ(await(std::move(reply)), "true");
+        finalizeModule();
+    }
+}
+
 TEST_F(Handlers, TextsFromOutsideAreEscapedWhereTheyGoIntoXml) {
     const std::string odd = "&lt;/a&gt;&amp;";
     const std::string id(35, 'x');

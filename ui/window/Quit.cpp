@@ -7,7 +7,7 @@
 #include "ui/WindowController.h"
 
 void WindowController::quitLumivo() {
-    context_.quitInProgress = true;
+    context_.quitInProgress.raise();
     context_.getMerixManager()->pingEnabled = false;
 
     kLog.info("quitLumivo: Hiding application UI");
