@@ -46,6 +46,30 @@ bool isNameOf(const std::string& name, const std::string& source) {
     return named && named == identityOf(source, true);
 }
 
+// "a/" names what a link "a" leads to, "a" the link itself.
+fs::path withoutFinalSlash(const fs::path& path) {
+    return path.has_filename() ? path : path.parent_path();
+}
+
+// Whether `name` is one of the links that `source` passes through, or the item that they finally lead to.
+bool leadsThrough(const std::string& source, const std::string& name) {
+    const std::optional<Identity> named = identityOf(name);
+    if (!named)
+        return false;
+    constexpr int kMaxLinks = 40;
+    std::error_code error;
+    fs::path hop = source;
+    for (int left = kMaxLinks; left > 0 && fs::is_symlink(fs::symlink_status(hop, error)); --left) {
+        const fs::path next = fs::read_symlink(hop, error);
+        if (error)
+            return false;
+        hop = withoutFinalSlash(hop.parent_path() / next);
+        if (identityOf(hop) == named)
+            return true;
+    }
+    return false;
+}
+
 // Whether two spellings give one entry of one folder, as "a" and "./a" do.
 bool isSameEntry(const fs::path& first, const fs::path& second) {
     const auto folderOf = [](const fs::path& path) {
@@ -54,24 +78,31 @@ bool isSameEntry(const fs::path& first, const fs::path& second) {
     return first.filename() == second.filename() && folderOf(first) == folderOf(second);
 }
 
-// Moved there, a source whose links pass through the destination would become a link to itself, and the destination
-// would be gone. Two names of one file would both stay, the move done in name only.
-bool isMoveOntoItself(const std::string& source, const std::string& destination) {
-    const std::optional<Identity> target = identityOf(destination);
-    if (!target)
+// Whether the folder `folder` holds the entry `path` at any depth. The walk goes up through "..", where no link can
+// lead it astray.
+bool holdsEntry(const std::string& folder, const std::string& path) {
+    const std::optional<Identity> held = identityOf(folder);
+    if (!held || !isFolder(folder))
         return false;
-    constexpr int kMaxLinks = 40;
-    std::error_code error;
-    fs::path hop = source;
-    for (int left = kMaxLinks; left > 0 && fs::is_symlink(fs::symlink_status(hop, error)); --left) {
-        const fs::path next = fs::read_symlink(hop, error);
-        if (error)
-            break;
-        hop = hop.parent_path() / next;
-        if (identityOf(hop) == target)
-            return true;
+    const fs::path entry = withoutFinalSlash(path);
+    fs::path above = entry.has_parent_path() ? entry.parent_path() : ".";
+    std::optional<Identity> at = identityOf(above, true);
+    while (at && at != held) {
+        above /= "..";
+        const std::optional<Identity> next = identityOf(above, true);
+        at = next == at ? std::nullopt : next;
     }
-    return !isFolder(source) && identityOf(source) == target && !isSameEntry(source, destination);
+    return at.has_value();
+}
+
+// Moved there, a source whose links pass through the destination would become a link to itself, and the destination
+// would be gone; so would a source with the folder that holds it. Two names of one file would both stay, the move
+// done in name only.
+bool isMoveOntoItself(const std::string& source, const std::string& destination) {
+    if (leadsThrough(source, destination) || holdsEntry(destination, source))
+        return true;
+    const std::optional<Identity> target = identityOf(destination);
+    return target && !isFolder(source) && identityOf(source) == target && !isSameEntry(source, destination);
 }
 
 bool refusesToDelete(const std::string& path, Logger* logger) {
@@ -165,7 +196,8 @@ bool FileUtils::CopyFileFromSourceToDestination(const std::string& src, const st
                                                 bool, Logger* logger) {
     bool isDirectory = false;
     const bool replaces = overwrite && PathExists(src, isDirectory) && !isDirectory;
-    if (replaces && isNameOf(dst, src))
+    // The destination already gives what the source holds, and a copy of a link there would lead to itself.
+    if (replaces && (isNameOf(dst, src) || leadsThrough(src, dst)))
         return true;
 
     CreateDirectoryAtPathEx(parentOf(dst), logger, false);

@@ -37,6 +37,12 @@ TEST_F(Copying, ReplacesFilesAndNeverDestroysItsSource) {
          {{"from/a", "1"}, {"from/l", "-> a"}, {"to/a", "1"}, {"to/l", "-> a"}}},
         {{{"from", "only"}}, "./from", {{"from", "only"}}},
         {{{"from", "-> to"}, {"to", "only"}}, "to", {{"from", "-> to"}, {"to", "only"}}},
+        {{{"from", "-> to"}, {"to", "-> kept"}, {"kept", "1"}},
+         "to",
+         {{"from", "-> to"}, {"to", "-> kept"}, {"kept", "1"}}},
+        {{{"from", "-> hop"}, {"hop", "-> to"}, {"to", "1"}},
+         "hop",
+         {{"from", "-> hop"}, {"hop", "-> to"}, {"to", "1"}}},
     };
     for (const auto& [before, destination, after] : cases) {
         replant(before);
@@ -97,6 +103,8 @@ TEST_F(Moving, ReplacesWhateverIsInTheWay) {
         {{{"from", "new"}, {"to/b", "old"}}, "to", {{"to", "new"}}},
         {{{"from/a", "new"}, {"to/b", "old"}}, "to/", {{"to/a", "new"}}},
         {{{"from", "-> kept"}, {"kept", "1"}, {"to", "old"}}, "to", {{"to", "-> kept"}, {"kept", "1"}}},
+        {{{"from/a", "new"}, {"to", "-> from"}}, "to", {{"to/a", "new"}}},
+        {{{"from", "new"}, {"to", "-> ."}}, "to", {{"to", "new"}}},
     };
     for (const auto& [before, destination, after] : cases) {
         replant(before);
@@ -128,19 +136,28 @@ TEST_F(Moving, ChangesNothingWhenItFails) {
 }
 
 TEST_F(Moving, NeverOntoWhatTheSourceIsOrLeadsTo) {
-    const Tree trees[] = {
-        {{"from", "-> to"}, {"to", "only"}},
-        {{"from", "-> to"}, {"to/a", "only"}},
-        {{"from", "-> hop"}, {"hop", "-> to/"}, {"to/a", "only"}},
-        {{"from", "-> to"}, {"to", "-> kept"}, {"kept", "1"}},
-        {{"from", "-> real/to"}, {"real/to", "only"}, {"via", "-> real"}},
+    const struct {
+        Tree tree;
+        std::string source = "from";
+        std::string destination = "to";
+    } cases[] = {
+        {{{"from", "-> to"}, {"to", "only"}}},
+        {{{"from", "-> to"}, {"to/a", "only"}}},
+        {{{"from", "-> hop"}, {"hop", "-> to/"}, {"to/a", "only"}}},
+        {{{"from", "-> to"}, {"to", "-> kept"}, {"kept", "1"}}},
+        {{{"from", "-> real/to"}, {"real/to", "only"}, {"via", "-> real"}}, "from", "via/to"},
+        {{{"from", "-> hop/"}, {"hop", "-> to"}, {"to/a", "only"}}, "from", "hop"},
+        // Onto a folder that holds the source, which would go with it.
+        {{{"folder/inner/a", "1"}, {"folder/b", "2"}}, "folder/inner", "folder"},
+        {{{"folder/deep/inner/a", "1"}}, "folder/deep/inner/", "folder"},
+        {{{"real/inner/a", "1"}, {"via", "-> real"}}, "via/inner", "real"},
+        {{{"folder/link", "-> ../kept"}, {"kept", "1"}}, "folder/link", "folder/"},
     };
-    for (const Tree& tree : trees) {
+    for (const auto& [tree, source, destination] : cases) {
         for (const bool copyWhenRenameFails : {false, true}) {
             replant(tree);
-            const std::string destination = tree.contains("via") ? "via/to" : "to";
-            EXPECT_FALSE(FileUtils::MovePathToPath("from", destination, false, copyWhenRenameFails))
-                << tree.begin()->second;
+            EXPECT_FALSE(FileUtils::MovePathToPath(source, destination, false, copyWhenRenameFails))
+                << source << " to " << destination;
             EXPECT_EQ(treeOf(), tree);
         }
     }
