@@ -24,6 +24,7 @@ struct MenuItem {
     std::string title;
     KeyStroke keyEquivalent;
     StandardAction action = StandardAction::None;
+    // A standard action that this system lacks leaves its item greyed out whatever this says, here or in setEnabled().
     bool enabled = true;
 
     std::optional<std::vector<MenuItem>> submenu;

@@ -230,9 +230,13 @@ TEST_F(AppMenuTest, StandardItemsActWithoutThePage) {
     choose({"kZoom"});
     EXPECT_TRUE(findWidget("mainWindow")->isMaximized());
 
-    // The first menu greys out what cannot act here.
+    // What cannot act here stays greyed out in every menu, whatever the page says.
+    tell("UpdateAppMenu",
+         "<itemList>" + enabling("kHideOthers", "true") + enabling("kShowAll", "true") + "</itemList>");
     EXPECT_THAT(clickOn({"App", "kHideOthers"}), IsEmpty());
-    EXPECT_THAT(menuOutline(), testing::StartsWith("App(kHideLumivo, ~kHideOthers)"));
+    EXPECT_EQ(menuOutline(),
+              "App(kHideLumivo, ~kHideOthers), Edit(kCut, kCopy, kPaste, kSelectAll, ~kEmojiSymbol, "
+              "~kShowAll, kZoom)");
     EXPECT_THAT(clickOn({"App", "kHideLumivo"}), IsEmpty());
     EXPECT_FALSE(isShown("mainWindow"));
 }

@@ -42,7 +42,7 @@ void MenuTree::fill(QWidget& menu, const std::vector<MenuItem>& items, Entry* pa
         if (!item.isSeparator)
             byTag_[item.tag] = &entry;
         entry.action = item.submenu && !item.isSeparator ? makeSubmenu(item, entry) : makeAction(item, entry);
-        entry.action->setEnabled(item.enabled);
+        entry.action->setEnabled(item.enabled && existsHere(item.action));
         page->addAction(entry.action);
     }
 }
@@ -86,7 +86,7 @@ QAction* MenuTree::makeAction(const MenuItem& item, Entry& entry) {
 
 void MenuTree::setEnabled(int tag, bool enabled) {
     if (const Entry* entry = find(tag))
-        entry->action->setEnabled(enabled);
+        entry->action->setEnabled(enabled && existsHere(entry->standard));
 }
 
 void MenuTree::remove(int parentTag, int tag) {

@@ -1,5 +1,7 @@
 #include "platform/desktop/qt/StandardActions.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -14,6 +16,12 @@ constexpr std::pair<StandardAction, Qt::Key> kEditingKeys[] = {
     {StandardAction::Copy, Qt::Key_C},
     {StandardAction::Paste, Qt::Key_V},
     {StandardAction::SelectAll, Qt::Key_A},
+};
+
+constexpr StandardAction kMissingHere[] = {
+    StandardAction::HideOthers,
+    StandardAction::ShowAll,
+    StandardAction::CharacterPalette,
 };
 
 std::optional<Qt::Key> editingKeyOf(StandardAction action) {
@@ -35,6 +43,10 @@ void typeWithCtrl(Qt::Key key) {
 }
 
 }  // namespace
+
+bool existsHere(StandardAction action) {
+    return std::ranges::count(kMissingHere, action) == 0;
+}
 
 bool editsText(StandardAction action) {
     return editingKeyOf(action).has_value();

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+// False for those three, whose items are greyed out in whatever menu they stand.
+bool existsHere(StandardAction action);
 bool editsText(StandardAction action);
 bool canPerform(StandardAction action, const WindowList& windows);
 void perform(StandardAction action, WindowList& windows);

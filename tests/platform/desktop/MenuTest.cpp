@@ -182,6 +182,24 @@ TEST_F(DesktopMenu, StandardItemsActByThemselves) {
     EXPECT_THAT(settle(), IsEmpty());
 }
 
+TEST_F(DesktopMenu, WhatThisSystemLacksIsGreyedOutInEveryMenu) {
+    using enum StandardAction;
+    const auto lacking = [](int tag, StandardAction action) {
+        MenuItem item = standard(action, "lacking");
+        item.tag = tag;
+        return item;
+    };
+    MenuItem first = submenu(0, "Hovi", {lacking(1, HideOthers)});
+    first.submenuEnablesItself = true;
+    menu.replace({first, submenu(2, "Edit", {lacking(3, ShowAll), lacking(4, CharacterPalette), standard(Cut, "Cut")}),
+                  submenu(5, "More", {submenu(6, "Deep", {lacking(7, HideOthers)})})});
+    for (const int tag : {1, 3, 4, 7})
+        menu.setEnabled(tag, true);
+    clickMenuItem({"Hovi"});
+
+    EXPECT_EQ(menuOutline(), "Hovi(~lacking), Edit(~lacking, ~lacking, Cut), More(Deep(~lacking))");
+}
+
 TEST_F(DesktopMenu, UnderADialogOnlyTheEditingKeysWork) {
     menu.replace({submenu(0, "Edit", {item(1, "Quit", "q"), standard(StandardAction::SelectAll, "All", "l")})});
     CredentialsPrompt prompt(application, {});
