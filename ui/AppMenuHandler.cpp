@@ -106,7 +106,7 @@ void AppMenuHandler::updateAppMenu(const std::string& xml) {
     auto entries = entriesOf(Request(xml), "/itemList");
     context_.desktop().call([&] {
         for (auto& entry : entries) {
-            if (const auto tag = tagOf(entry["id"]))
+            if (const auto tag = tags_.tagOf(entry["id"]))
                 menu_.setEnabled(*tag, entry["isEnabled"] != kFalse);
         }
     });
@@ -121,8 +121,9 @@ void AppMenuHandler::deleteAppMenu(const std::string& id) {
 
 // The tabs go together, and with them what stood first in the Window menu.
 void AppMenuHandler::deleteTabItems() {
-    const auto windowMenu = tagOf("kWindow");
-    const auto tabs = std::ranges::count_if(kTabMenuIds, [this](const char* id) { return tagOf(id).has_value(); });
+    const auto windowMenu = tags_.tagOf("kWindow");
+    const auto tabs =
+        std::ranges::count_if(kTabMenuIds, [this](const char* id) { return tags_.tagOf(id).has_value(); });
     if (!windowMenu) {
         kLog.error("Inside deleteAppMenu(): Window Menu Item does not exist");
     } else if (tabs == 0) {
@@ -138,22 +139,18 @@ void AppMenuHandler::deleteTabItems() {
 }
 
 void AppMenuHandler::deleteSearchItem() {
-    const auto fileMenu = tagOf("kFile");
+    const auto fileMenu = tags_.tagOf("kFile");
     if (!fileMenu)
         kLog.error("Inside deleteAppMenu(): fileMenuItem Menu Item does not exist");
-    else if (!tagOf("kSearch"))
+    else if (!tags_.tagOf("kSearch"))
         kLog.error("Inside deleteAppMenu(): search menu does not Exist.");
     else
         removeItem(*fileMenu, "kSearch");
 }
 
-std::optional<int> AppMenuHandler::tagOf(const std::string& id) const {
-    const auto found = tags_.menuItemsById.find(id);
-    return found == tags_.menuItemsById.end() ? std::nullopt : std::optional(found->second);
-}
-
 void AppMenuHandler::removeItem(int parentTag, const std::string& id) {
-    menu_.remove(parentTag, tags_.menuItemsById.extract(id).mapped());
+    if (const auto tag = tags_.take(id))
+        menu_.remove(parentTag, *tag);
 }
 
 std::function<void()> AppMenuHandler::hiddenShortcutFor(const platform::KeyStroke& press) {

@@ -2,7 +2,6 @@
 // themselves, a few act on the window, and every other click goes to the page. It exists once the main window does.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +39,6 @@ private:
     void appMenuClickNativeHandle(const std::string& id);
 
     // These run on the main thread.
-    std::optional<int> tagOf(const std::string& id) const;
     void removeItem(int parentTag, const std::string& id);
     void deleteTabItems();
     void deleteSearchItem();

@@ -86,6 +86,16 @@ void addServiceMenu(std::vector<MenuItem>& items, int tag) {
 
 }  // namespace
 
+std::optional<int> MenuTags::tagOf(const std::string& id) const {
+    const auto found = menuItemsById.find(id);
+    return found == menuItemsById.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<int> MenuTags::take(const std::string& id) {
+    auto node = menuItemsById.extract(id);
+    return node.empty() ? std::nullopt : std::optional(node.mapped());
+}
+
 MenuDescription MenuDescription::read(const std::string& xml) {
     const Request document(xml);
     MenuDescription menu;

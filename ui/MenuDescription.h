@@ -8,6 +8,7 @@
 //     </menuList></menu>
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "platform/desktop/Menu.h"
 
 struct MenuTags {
+    std::optional<int> tagOf(const std::string& id) const;
+    // Forgets the id, and gives the tag that it had; none for an id that it does not hold.
+    std::optional<int> take(const std::string& id);
+
     // An item's tag is its index here. Items are numbered depth first.
     std::vector<std::string> menuIds;
     // The tag of the last item with each id.

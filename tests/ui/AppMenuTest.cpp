@@ -7,6 +7,7 @@
 #include "tests/support/ModuleRig.h"
 #include "tests/support/Transcript.h"
 #include "tests/support/Widgets.h"
+#include "ui/MenuDescription.h"
 #include "utils/xml/XMLText.h"
 
 namespace {
@@ -348,6 +349,16 @@ TEST_F(AppMenuTest, HugeAndVeryDeepDescriptionsDoNoHarm) {
     createMenu(deep + submenu("After", item("a")));
     EXPECT_EQ(std::ranges::count(menuOutline(), 'd'), 32);
     EXPECT_EQ(clickOn({"After", "a"}), Ids{"a"});
+}
+
+// Deleting tells the bar's tags to forget ids; one that they do not hold must leave them as they are.
+TEST(AppMenuTags, ForgetOnlyTheIdsThatTheyHold) {
+    MenuTags tags = MenuDescription::read(document(items({"a", "b"}))).tags;
+    EXPECT_EQ(tags.take("absent"), std::nullopt);
+    EXPECT_EQ(tags.take("b"), 1);
+    EXPECT_EQ(tags.take("b"), std::nullopt);
+    EXPECT_EQ(tags.tagOf("a"), 0);
+    EXPECT_EQ(tags.tagOf("b"), std::nullopt);
 }
 
 using AppMenuDuringSignIn = signin::SignInTest;
