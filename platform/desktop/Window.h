@@ -11,9 +11,10 @@
 namespace platform {
 
 enum class WindowStyle {
-    // The window manager draws the title bar.
+    // The window manager draws the title bar. The menu bar, while the window has it, lies in a strip above the content.
     Titled,
-    // The content fills the frame. The three window buttons and the menu bar lie over its top 40 points.
+    // The content fills the frame. The three window buttons, and the menu bar while the window has it, lie over its top
+    // 40 points.
     FullSizeContent,
 };
 
@@ -23,6 +24,9 @@ struct WindowSettings {
     WindowStyle style = WindowStyle::Titled;
     Rect content;
     Size minimumSize;
+    // The application's one menu bar is in the window that carries it and was shown last. When that one closes, the bar
+    // goes back to the one that had it before.
+    bool carriesMenuBar = false;
 };
 
 // Any of them may be empty.

@@ -365,24 +365,36 @@ using AppMenuDuringSignIn = signin::SignInTest;
 
 TEST_F(AppMenuDuringSignIn, SwitchingToTheBrowserClosesTheSignInWindowFirst) {
     send("RegisterHiddenShortcuts", document(item("kLogInViaBrowser", keys("cmd+b"))));
-    reachType3Page();
-    focus(*type3Window());
-    host.take();
+    send("CreateAppMenu", document(submenu("kFile", item("kLogInViaBrowser"))));
+    const std::function<void()> ways[] = {
+        [] { pressKeys(Qt::CTRL | Qt::Key_B); },
+        // The main window is hidden meanwhile, so the bar is in the sign-in window.
+        [] {
+            clickMenuItem({"kFile", "kLogInViaBrowser"});
+        },
+    };
+    for (const auto& choose : ways) {
+        reachType3Page();
+        focus(*type3Window());
+        ASSERT_EQ(awaitWidget("menuBar").window(), type3Window());
+        host.take();
 
-    pressKeys(Qt::CTRL | Qt::Key_B);
-    ASSERT_TRUE(eventually([] { return type3Window() == nullptr && isShown("mainWindow"); }));
-    Lines sent = transcript(host);
-    std::erase_if(sent, [](const std::string& text) { return text.find("HoviVisibilityChange") != text.npos; });
-    EXPECT_THAT(sent, ElementsAre(testing::HasSubstr(" HideView "), testing::HasSubstr(" DestroyView "),
-                                  line::toBusinessLogic("SwitchToBrowserBasedLogin [async]"),
-                                  line::ingestEvent({{"event.subtype", "option"},
-                                                     {"event.type", "click"},
-                                                     {"event.value", "Signin with browser"},
-                                                     {"event.workflow", "Menu"}}),
-                                  line::toPage("OnHandleMenuItemClick [async] " +
-                                               line::document("<data><id>kLogInViaBrowser</id></data>"))));
+        choose();
+        ASSERT_TRUE(eventually([] { return type3Window() == nullptr && isShown("mainWindow"); }));
+        Lines sent = transcript(host);
+        std::erase_if(sent, [](const std::string& text) { return text.find("HoviVisibilityChange") != text.npos; });
+        EXPECT_THAT(sent, ElementsAre(testing::HasSubstr(" HideView "), testing::HasSubstr(" DestroyView "),
+                                      line::toBusinessLogic("SwitchToBrowserBasedLogin [async]"),
+                                      line::ingestEvent({{"event.subtype", "option"},
+                                                         {"event.type", "click"},
+                                                         {"event.value", "Signin with browser"},
+                                                         {"event.workflow", "Menu"}}),
+                                      line::toPage("OnHandleMenuItemClick [async] " +
+                                                   line::document("<data><id>kLogInViaBrowser</id></data>"))));
+        EXPECT_EQ(awaitWidget("menuBar").window(), findWidget("mainWindow"));
+    }
     EXPECT_EQ(host.log.count(30, "AppMenuHandler", "handleMenuItemClick() type3 Window is visible going to hide it"),
-              1);
+              2);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ void WindowController::createType3Window(const std::string& title) {
         .title = title,
         .content = placeOnScreen({}, desktop.visibleFrame()),
         .minimumSize = kMinimumWindowSize,
+        // The main window is hidden meanwhile, and its menu has items for this moment too.
+        .carriesMenuBar = true,
     };
     const auto window = std::make_shared<platform::Window>(desktop, settings, Type3WindowDelegate::events(context_));
     if (const auto earlier = type3Window_.exchange(window))

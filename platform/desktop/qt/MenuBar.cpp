@@ -1,10 +1,12 @@
 #include "platform/desktop/qt/MenuBar.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QToolButton>
 
 #include "platform/desktop/qt/Theme.h"
+#include "platform/desktop/qt/WindowWidget.h"
 
 namespace platform {
 
@@ -25,15 +27,25 @@ void MenuBar::replace(const std::vector<MenuItem>& items, std::function<void(int
     fit();
 }
 
-void MenuBar::moveTo(QWidget* window) {
-    setParent(window);
+void MenuBar::moveTo(WindowWidget& window) {
+    std::erase(carriers_, &window);
+    carriers_.push_back(&window);
     fit();
 }
 
-void MenuBar::place(QPoint leftCentre, int widthLimit) {
-    leftCentre_ = leftCentre;
-    widthLimit_ = widthLimit;
+void MenuBar::leave(WindowWidget& window) {
+    std::erase(carriers_, &window);
     fit();
+}
+
+WindowWidget* MenuBar::shownIn() const {
+    return !carriers_.empty() && foreground_ && !actions().isEmpty() ? carriers_.back() : nullptr;
+}
+
+void MenuBar::place(QPoint leftCentre, int widthLimit) {
+    const QSize wanted = sizeHint();
+    setGeometry(leftCentre.x(), leftCentre.y() - wanted.height() / 2, std::min(wanted.width(), widthLimit),
+                wanted.height());
 }
 
 void MenuBar::setForeground(bool foreground) {
@@ -42,13 +54,24 @@ void MenuBar::setForeground(bool foreground) {
 }
 
 void MenuBar::fit() {
-    const bool seen = parentWidget() && foreground_ && !actions().isEmpty();
-    if (seen) {
-        const QSize wanted = sizeHint();
-        setGeometry(leftCentre_.x(), leftCentre_.y() - wanted.height() / 2, std::min(wanted.width(), widthLimit_),
-                    wanted.height());
+    WindowWidget* carrier = carriers_.empty() ? nullptr : carriers_.back();
+    const QWidget* previous = parentWidget();
+    if (previous != carrier)
+        setParent(carrier);
+    // The one that lost the bar may have kept room for it.
+    for (WindowWidget* window : carriers_) {
+        if (window == carrier || window == previous)
+            window->layOut();
     }
-    setVisible(seen);
+    setVisible(shownIn() != nullptr);
+}
+
+// The ink follows whether the window is active. Nothing else paints the bar again when that changes, unless it lies
+// over something that does.
+bool MenuBar::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        update();
+    return QMenuBar::event(event);
 }
 
 // Every style would paint a background of its own over the page.

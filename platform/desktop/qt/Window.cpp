@@ -34,10 +34,8 @@ Window::Window(Application& application, const WindowSettings& settings, WindowE
     events.resized = queued(*peer_, std::move(events.resized));
 
     peer_->attach([&](Shell& shell) {
-        peer_->widget = std::make_unique<WindowWidget>(settings, std::move(events));
+        peer_->widget = std::make_unique<WindowWidget>(settings, std::move(events), shell.menuBar());
         shell.windows().add(*peer_->widget);
-        if (WindowChrome* chrome = peer_->widget->chrome())
-            chrome->carry(shell.menuBar());
     });
 }
 

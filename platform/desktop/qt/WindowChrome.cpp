@@ -100,14 +100,6 @@ WindowChrome::WindowChrome(WindowWidget& window)
 
 WindowChrome::~WindowChrome() {
     qApp->removeEventFilter(this);
-    if (carriesMenuBar())
-        menuBar_->moveTo(nullptr);
-}
-
-void WindowChrome::carry(MenuBar& menuBar) {
-    menuBar_ = &menuBar;
-    menuBar.moveTo(&window_);
-    placeMenuBar();
 }
 
 void WindowChrome::placeButtons(int left, int belowTop, int spacing) {
@@ -145,15 +137,12 @@ bool WindowChrome::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowChrome::placeMenuBar() {
-    if (!carriesMenuBar())
+    MenuBar* menuBar = window_.shownMenuBar();
+    if (!menuBar)
         return;
     const QRect last = buttons_.back()->geometry();
     const int left = last.x() + last.width() + kGapBeforeMenuBar;
-    menuBar_->place({left, last.y() + last.height() / 2}, window_.width() - left - kCornerGrip);
-}
-
-bool WindowChrome::carriesMenuBar() const {
-    return menuBar_ && menuBar_->parentWidget() == &window_;
+    menuBar->place({left, last.y() + last.height() / 2}, window_.width() - left - kCornerGrip);
 }
 
 }  // namespace platform

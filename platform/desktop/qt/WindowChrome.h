@@ -11,7 +11,6 @@ class QAbstractButton;
 
 namespace platform {
 
-class MenuBar;
 class WindowWidget;
 
 class WindowChrome final : public QObject {
@@ -19,8 +18,6 @@ public:
     explicit WindowChrome(WindowWidget& window);
     ~WindowChrome() override;
 
-    // The bar stays the caller's. It leaves the window that had it before.
-    void carry(MenuBar& menuBar);
     void placeButtons(int left, int belowTop, int spacing);
     void layOut();
     void beginDrag();
@@ -30,12 +27,10 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void placeMenuBar();
-    bool carriesMenuBar() const;
 
     WindowWidget& window_;
     std::array<QAbstractButton*, 3> buttons_{};
     std::vector<Grip*> grips_;
-    MenuBar* menuBar_ = nullptr;
     bool inDoubleClick_ = false;
 };
 

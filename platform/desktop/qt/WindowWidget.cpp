@@ -4,14 +4,23 @@
 #include <QScreen>
 
 #include "platform/desktop/qt/Conversions.h"
+#include "platform/desktop/qt/MenuBar.h"
 #include "platform/desktop/qt/ViewWidget.h"
 #include "platform/desktop/qt/WindowChrome.h"
 
 namespace platform {
 
-WindowWidget::WindowWidget(const WindowSettings& settings, WindowEvents events)
+namespace {
+
+constexpr int kMenuStripInset = 6;
+constexpr int kMenuStripPadding = 2;
+
+}  // namespace
+
+WindowWidget::WindowWidget(const WindowSettings& settings, WindowEvents events, MenuBar& menuBar)
     : QWidget(nullptr, settings.style == WindowStyle::Titled ? Qt::Window : Qt::Window | Qt::FramelessWindowHint),
       events_(std::move(events)),
+      menuBar_(settings.carriesMenuBar ? &menuBar : nullptr),
       content_(new QWidget(this)) {
     setObjectName(QString::fromStdString(settings.name));
     setWindowTitle(QString::fromStdString(settings.title));
@@ -27,9 +36,34 @@ WindowWidget::WindowWidget(const WindowSettings& settings, WindowEvents events)
     followSize();
 }
 
-WindowWidget::~WindowWidget() = default;
+// Before the widgets go, of which the bar would be one.
+WindowWidget::~WindowWidget() {
+    if (menuBar_)
+        menuBar_->leave(*this);
+}
+
+MenuBar* WindowWidget::shownMenuBar() const {
+    return menuBar_ && menuBar_->shownIn() == this ? menuBar_ : nullptr;
+}
+
+// A titled window gives the bar a strip of its own above the content, which it would otherwise hide.
+void WindowWidget::layOut() {
+    MenuBar* strip = chrome_ ? nullptr : shownMenuBar();
+    const int stripHeight = strip ? strip->sizeHint().height() + 2 * kMenuStripPadding : 0;
+    content_->setGeometry(0, stripHeight, width(), height() - stripHeight);
+    if (strip)
+        strip->place({kMenuStripInset, stripHeight / 2}, width() - 2 * kMenuStripInset);
+    for (QObject* child : content_->children()) {
+        if (auto* view = dynamic_cast<ViewWidget*>(child))
+            view->followParent();
+    }
+    if (chrome_)
+        chrome_->layOut();
+}
 
 void WindowWidget::present() {
+    if (menuBar_)
+        menuBar_->moveTo(*this);
     hiddenWithApplication_ = false;
     setWindowState(windowState() & ~Qt::WindowMinimized);
     setVisible(true);
@@ -116,14 +150,7 @@ void WindowWidget::stateChanged() {
 
 // A window manager tells the new size and the new state one after the other, in either order; both lead here.
 void WindowWidget::followSize() {
-    content_->resize(size());
-    for (QObject* child : content_->children()) {
-        if (auto* view = dynamic_cast<ViewWidget*>(child))
-            view->followParent();
-    }
-    if (chrome_)
-        chrome_->layOut();
-
+    layOut();
     if (size_ == size() && maximized_ == isMaximized())
         return;
     size_ = size();

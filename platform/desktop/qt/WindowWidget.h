@@ -7,17 +7,22 @@
 
 namespace platform {
 
+class MenuBar;
 class WindowChrome;
 
 class WindowWidget final : public QWidget {
 public:
-    // None of `events` is empty.
-    WindowWidget(const WindowSettings& settings, WindowEvents events);
+    // None of `events` is empty. The bar is taken at each present() when the settings ask for it.
+    WindowWidget(const WindowSettings& settings, WindowEvents events, MenuBar& menuBar);
     ~WindowWidget() override;
 
     QWidget& content() { return *content_; }
     // Null for a Titled window.
     WindowChrome* chrome() { return chrome_.get(); }
+    // Null unless the bar is seen in this window.
+    MenuBar* shownMenuBar() const;
+    // Places the content, the views and the chrome, with or without the menu bar.
+    void layOut();
 
     void present();
     void withdraw();
@@ -35,6 +40,7 @@ private:
     void followSize();
 
     WindowEvents events_;
+    MenuBar* menuBar_;  // null when it never carries the bar
     QWidget* content_;
     std::unique_ptr<WindowChrome> chrome_;
     bool hiddenWithApplication_ = false;

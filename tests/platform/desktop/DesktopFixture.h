@@ -20,7 +20,7 @@ protected:
     DesktopFixture() { application.open({}); }
 
     static WindowSettings mainWindow() {
-        return {"window", "Hovi", WindowStyle::FullSizeContent, {{100, 50}, {800, 600}}, {400, 300}};
+        return {"window", "Hovi", WindowStyle::FullSizeContent, {{100, 50}, {800, 600}}, {400, 300}, true};
     }
 
     std::function<void()> reporting(const std::string& text) {

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QScreen>
 
 #include "platform/desktop/Menu.h"
 #include "platform/desktop/Panels.h"
@@ -66,6 +67,74 @@ TEST_F(DesktopMenu, ShowsItsItemsInTheTopStripAndReportsClicks) {
     EXPECT_FALSE(isShown("menuBar"));
     application.setForeground(true);
     EXPECT_TRUE(isShown("menuBar"));
+}
+
+TEST_F(DesktopMenu, IsInTheCarrierShownLastUntilItCloses) {
+    const std::vector<MenuItem> bar{submenu(0, "File", {item(1, "Find")})};
+    menu.replace(bar);
+    const auto holder = [] {
+        const QWidget* menuBar = findWidget("menuBar");
+        return menuBar->isVisible() ? menuBar->window()->objectName().toStdString() : "hidden";
+    };
+    std::optional<Window> signIn;
+    signIn.emplace(application, WindowSettings{.name = "signIn", .content = {{}, {600, 400}}, .carriesMenuBar = true},
+                   WindowEvents{});
+    const auto& content = *static_cast<QWidget*>(signIn->contentView());
+    Window plain(application, {.name = "plain", .content = {{}, {300, 200}}}, {});
+    plain.show();
+    EXPECT_EQ(holder(), "window");
+
+    signIn->show();
+    window.hide();
+    EXPECT_EQ(holder(), "signIn");
+    EXPECT_EQ(content.geometry().bottom(), 399);
+    EXPECT_GT(content.y(), findWidget("menuBar")->geometry().bottom()) << "the bar has a strip of its own";
+    clickMenuItem({"File", "Find"});
+    EXPECT_THAT(settle(), ElementsAre("1"));
+    menu.replace({});
+    EXPECT_EQ(content.geometry(), QRect(0, 0, 600, 400));
+    menu.replace(bar);
+
+    window.show();
+    EXPECT_EQ(holder(), "window");
+    EXPECT_EQ(content.geometry(), QRect(0, 0, 600, 400));
+    signIn->show();
+    EXPECT_EQ(holder(), "signIn");
+    signIn.reset();
+    EXPECT_EQ(holder(), "window");
+}
+
+// What the screen shows, not what the bar would paint now.
+TEST_F(DesktopMenu, ItsInkOnTheScreenFollowsWhetherItsWindowIsActive) {
+    menu.replace({submenu(0, "File", {})});
+    Window signIn(application, {.name = "signIn", .content = {{}, {600, 400}}, .carriesMenuBar = true}, {});
+    Window other(application, {.name = "other", .content = {{}, {300, 200}}}, {});
+    const auto darkestInk = [] {
+        const QWidget* bar = findWidget("menuBar");
+        const QImage shown = bar->screen()
+                                 ->grabWindow(bar->window()->winId(), bar->x(), bar->y(), bar->width(), bar->height())
+                                 .toImage();
+        int darkest = 255;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+        }
+        return darkest;
+    };
+    const auto activeInWindow = [](const char* name) {
+        return support::eventually([name] { return findWidget(name)->isActiveWindow(); });
+    };
+
+    signIn.show();
+    ASSERT_TRUE(activeInWindow("signIn"));
+    settle();
+    const int active = darkestInk();
+    other.show();
+    ASSERT_TRUE(activeInWindow("other"));
+    EXPECT_TRUE(support::eventually([&] { return darkestInk() > active; }));
+    signIn.show();
+    ASSERT_TRUE(activeInWindow("signIn"));
+    EXPECT_TRUE(support::eventually([&] { return darkestInk() == active; }));
 }
 
 TEST_F(DesktopMenu, AClickOnABarSinceReplacedIsNotReported) {
