@@ -3,12 +3,11 @@
 #include <thread>
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "platform/desktop/HostWidgets.h"
 #include "platform/desktop/qt/Shell.h"
+#include "platform/desktop/qt/TitleBarChoice.h"
 
 namespace platform {
 
@@ -16,24 +15,6 @@ namespace {
 
 // How often a condition is looked at that nobody announces. It is no timeout, so it does not follow the clock.
 constexpr std::chrono::milliseconds kPollInterval{1};
-
-// Where desktops keep what a double click on a title bar does, below the user's configuration folder.
-constexpr std::pair<const char*, const char*> kDoubleClickSettings[] = {
-    {"kwinrc", "Windows/TitlebarDoubleClickCommand"},
-    {"gtk-4.0/settings.ini", "Settings/gtk-titlebar-double-click"},
-    {"gtk-3.0/settings.ini", "Settings/gtk-titlebar-double-click"},
-};
-
-bool desktopMinimizesOnDoubleClick() {
-    for (const auto& [file, key] : kDoubleClickSettings) {
-        const QString path = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, file);
-        if (path.isEmpty())
-            continue;
-        if (const QString action = QSettings(path, QSettings::IniFormat).value(key).toString(); !action.isEmpty())
-            return action.compare("minimize", Qt::CaseInsensitive) == 0;
-    }
-    return false;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QProcess>
 #include <QSocketNotifier>
 
 #include "platform/desktop/Application.h"
@@ -207,6 +208,24 @@ TEST_F(DesktopApplication, ReadsWhatADoubleClickDoesFromTheUsersDesktop) {
     sandbox.write("Users/tester/.config/gtk-3.0/settings.ini", "[Settings]\ngtk-titlebar-double-click = minimize\n");
     EXPECT_TRUE(application.minimizesOnDoubleClick());
     sandbox.write("Users/tester/.config/kwinrc", "[Windows]\nTitlebarDoubleClickCommand=Shade\n");
+    EXPECT_FALSE(application.minimizesOnDoubleClick());
+}
+
+// A schema of the test's own stands in for GNOME's, with minimising as its default.
+TEST_F(DesktopApplication, FollowsGnomesChoiceWhereNoFileMakesOne) {
+    sandbox.setEnvironment("GSETTINGS_BACKEND", "memory");
+    sandbox.write("usr/share/glib-2.0/schemas/wm.gschema.xml", R"(<schemalist>
+  <schema id="org.gnome.desktop.wm.preferences" path="/org/gnome/desktop/wm/preferences/">
+    <key name="action-double-click-titlebar" type="s"><default>'minimize'</default></key>
+  </schema>
+</schemalist>)");
+    ASSERT_EQ(
+        QProcess::execute("glib-compile-schemas", {QString::fromStdString(sandbox.path("usr/share/glib-2.0/schemas"))}),
+        0);
+
+    EXPECT_TRUE(application.minimizesOnDoubleClick());
+    sandbox.write("Users/tester/.config/gtk-3.0/settings.ini",
+                  "[Settings]\ngtk-titlebar-double-click = toggle-maximize\n");
     EXPECT_FALSE(application.minimizesOnDoubleClick());
 }
 
