@@ -9,7 +9,7 @@ using testing::ContainsRegex;
 using testing::Not;
 
 const Page kSignInPage{"Sign in", {0, 40}};
-const Page kOrganisationPage{"Organisation"};
+const Page kOrganisationPage{"Organisation", {0, 28}};  // below the menu bar's strip
 const Page kModalPage{"Tour", {120, 120}};
 
 class SignInEndToEnd : public EndToEnd {

@@ -1,5 +1,7 @@
 #include "platform/desktop/qt/WindowWidget.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QScreen>
 
@@ -12,8 +14,9 @@ namespace platform {
 
 namespace {
 
+// At least this high, so that what lies below it keeps one place.
+constexpr int kMenuStripHeight = 28;
 constexpr int kMenuStripInset = 6;
-constexpr int kMenuStripPadding = 2;
 
 }  // namespace
 
@@ -49,7 +52,7 @@ MenuBar* WindowWidget::shownMenuBar() const {
 // A titled window gives the bar a strip of its own above the content, which it would otherwise hide.
 void WindowWidget::layOut() {
     MenuBar* strip = chrome_ ? nullptr : shownMenuBar();
-    const int stripHeight = strip ? strip->sizeHint().height() + 2 * kMenuStripPadding : 0;
+    const int stripHeight = strip ? std::max(kMenuStripHeight, strip->sizeHint().height()) : 0;
     content_->setGeometry(0, stripHeight, width(), height() - stripHeight);
     if (strip)
         strip->place({kMenuStripInset, stripHeight / 2}, width() - 2 * kMenuStripInset);
