@@ -1,10 +1,14 @@
 #include "utils/xml/XMLParser1Storage.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <new>
 #include <utility>
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
 #include "utils/strings/StringUtils.h"
@@ -47,6 +51,53 @@ void append(xmlNode* node, xmlNode* parent) {
     (parent->last ? parent->last->next : parent->children) = node;
     parent->last = node;
 }
+
+// What the library says while a query runs. It tells the calling thread's handlers, and the standard error stream
+// when there are none; a failed query goes to the log alone. The thread's own handlers come back at the end.
+class QueryComplaints {
+public:
+    QueryComplaints()
+        : structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext),
+          generic_(xmlGenericError),
+          genericContext_(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(this, onError);
+        xmlSetGenericErrorFunc(this, onText);
+    }
+    QueryComplaints(const QueryComplaints&) = delete;
+    QueryComplaints& operator=(const QueryComplaints&) = delete;
+    ~QueryComplaints() {
+        xmlSetStructuredErrorFunc(structuredContext_, structured_);
+        xmlSetGenericErrorFunc(genericContext_, generic_);
+    }
+
+    // The first error's own words, else whatever else was said.
+    std::string reason() const { return StringUtils::Trim(error_.empty() ? text_ : error_, "\n"); }
+
+private:
+    static void onError(void* self, xmlError* error) {
+        std::string& first = static_cast<QueryComplaints*>(self)->error_;
+        if (first.empty() && error->message)
+            first = error->message;
+    }
+
+    static void onText(void* self, const char* format, ...) {
+        char text[256];
+        std::va_list arguments;
+        va_start(arguments, format);
+        const int length = std::vsnprintf(text, sizeof text, format, arguments);
+        va_end(arguments);
+        if (length > 0)
+            static_cast<QueryComplaints*>(self)->text_ += text;
+    }
+
+    xmlStructuredErrorFunc structured_;
+    void* structuredContext_;
+    xmlGenericErrorFunc generic_;
+    void* genericContext_;
+    std::string error_;
+    std::string text_;
+};
 
 }  // namespace
 
@@ -138,10 +189,13 @@ std::string XMLParser1::Storage::indentedText() const {
 XMLParser1::Storage::Matches XMLParser1::Storage::query(const std::string& xpath) {
     const auto context = own(xmlXPathNewContext(document()), xmlXPathFreeContext);
     context->node = libxml::nodeOf(document());
-    context->error = [](void*, auto*) {};  // Or the library prints it.
+    // No handler of the context's own: the library hands that one a code without its message.
+    const QueryComplaints complaints;
     xmlXPathObject* evaluated = xmlXPathEval(toLibrary(xpath), context.get());
-    if (!evaluated)
-        return {.error = describe(context->lastError)};
+    if (!evaluated) {
+        const std::string reason = complaints.reason();
+        return {.error = reason.empty() ? "the query could not be evaluated" : reason};
+    }
 
     const auto result = own(evaluated, xmlXPathFreeObject);
     if (result->type != XPATH_NODESET)

@@ -70,6 +70,34 @@ TEST_F(XMLParser1Test, GivesAllTheTextOfAMatch) {
     EXPECT_EQ(parser.getNodeListForXQuery("//a[", &count), nullptr);
 }
 
+TEST_F(XMLParser1Test, TellsWhyAQueryFailsInTheLogAlone) {
+    parse("<r><a/></r>");
+    const std::pair<std::string, std::string> cases[] = {
+        {"//a[", "Invalid expression"},
+        {"nothing()", "Unregistered function"},
+        {"$v", "Undefined variable"},
+        {"count()", "Invalid number of arguments"},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& [query, reason] : cases) {
+        std::vector<std::string> values;
+        EXPECT_FALSE(parser.stringValueListForXQuery(query, values, nullptr));
+        EXPECT_EQ(parser.getNodeListForXQuery(query, &count), nullptr);
+        EXPECT_EQ(log.count(fenwo::kLogWarn, "XMLParser",
+                            "Node count < 0 in getNodeForXQuery for query - " + query + ". or got error " + reason),
+                  1);
+        EXPECT_EQ(log.count(fenwo::kLogDebug, "XMLParser",
+                            "Node Not found in getNodeListForXQuery for query - " + query + " - err( " + reason + " )"),
+                  1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // The thread's handlers are its own again: a parse that fails afterwards still tells why.
+    XMLParser1 other;
+    EXPECT_FALSE(other.initWithXMLString("<a><b></a>"));
+    EXPECT_TRUE(log.mentions("Error in initWithXMLString, error description - Premature end of data"));
+}
+
 TEST_F(XMLParser1Test, WalksChildrenAndSkipsComments) {
     XMLNodeHandle root = parse("<r a='1'><!--c--><k>1</k>t<k>2</k></r>");
     EXPECT_THAT(parser.getMapFromNode(root), ElementsAre(Pair("k", "1")));
