@@ -32,25 +32,56 @@ bool holdsWebToken(std::string_view message) {
     return message.find(".eyJ", message.find("eyJ")) != message.npos;
 }
 
+// The ">" of the tag whose name ends at `afterName`. npos when the name goes on, so that "<user" is not "<users>";
+// the text's end when nothing ends the tag.
+std::size_t endOfOpenTag(std::string_view text, std::size_t afterName) {
+    const std::string_view rest = text.substr(std::min(afterName, text.size()));
+    if (!rest.starts_with('>') && !rest.starts_with('/') && rest.find_first_of(kBlanks) != 0)
+        return text.npos;
+    const std::size_t end = endOfTag(rest);
+    return end == rest.npos ? text.size() : afterName + end;
+}
+
+// Every element of the name, with or without attributes and blanks in its tags.
 std::string withElementsHidden(const std::string& text, const std::string& name) {
     const std::string lowered = StringUtils::ToLower(text);
-    const std::string openTag = '<' + name + '>';
-    const std::string closeTag = "</" + name + '>';
+    const std::string openTag = '<' + name;
+    const std::string closeTag = "</" + name;
+    const auto closingAt = [&](std::size_t from) {
+        for (std::size_t close = lowered.find(closeTag, from); close != lowered.npos;
+             close = lowered.find(closeTag, close + 1)) {
+            if (const std::size_t end = lowered.find_first_not_of(kBlanks, close + closeTag.size());
+                end != lowered.npos && lowered[end] == '>')
+                return close;
+        }
+        return lowered.npos;
+    };
 
     std::string hidden;
     std::size_t done = 0;
-    while (true) {
-        const std::size_t open = lowered.find(openTag, done);
-        const std::size_t close = lowered.find(closeTag, open);
+    for (std::size_t from = 0, open = 0; (open = lowered.find(openTag, from)) != lowered.npos;) {
+        const std::size_t end = endOfOpenTag(lowered, open + openTag.size());
+        if (end == lowered.npos) {  // Another name that begins alike.
+            from = open + 1;
+            continue;
+        }
+        if (end == lowered.size())
+            break;
+        if (lowered[end - 1] == '/') {  // An element without content.
+            from = end + 1;
+            continue;
+        }
+        const std::size_t close = closingAt(end + 1);
         if (close == lowered.npos)
-            return hidden.append(text, done);
+            break;
         // Piece by piece, so that many elements do not move the rest of the text again and again.
         std::string piece = text.substr(done, close - done);
-        if (close > open + openTag.size())
-            LogTargetDefault::hideDataOfXMLTagHelper(piece, open - done, piece.size(), openTag.size());
+        if (close > end + 1)
+            LogTargetDefault::hideDataOfXMLTagHelper(piece, open - done, piece.size(), end + 1 - open);
         hidden += piece;
-        done = close;
+        done = from = close;
     }
+    return hidden.append(text, done);
 }
 
 bool systemHasThreadIds() {

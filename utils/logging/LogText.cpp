@@ -66,4 +66,15 @@ bool utilGetCurrentOSVersion(int& major, int& minor, int& patch) {
     return true;
 }
 
+std::size_t endOfTag(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '>')
+            return at;
+        const bool isQuote = text[at] == '"' || text[at] == '\'';
+        if (const std::size_t quoteEnd = isQuote ? text.find(text[at], at + 1) : text.npos; quoteEnd != text.npos)
+            at = quoteEnd;
+    }
+    return text.npos;
+}
+
 }  // namespace fenwo

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include <sys/time.h>
 
@@ -24,6 +25,11 @@ bool getDatetime(std::string& out);
 int getLogMessage(char* buffer, std::size_t size, const char* format, std::va_list* arguments);
 
 std::string getStringFromInt(int value);
+
+// What stands between the parts of a tag or a header.
+constexpr std::string_view kBlanks = " \t\r\n";
+// The ">" that ends the tag that `text` is the rest of, past any ">" in a quoted value; npos when none does.
+std::size_t endOfTag(std::string_view text);
 
 // Always true: a version that cannot be read is 0.0.0.
 bool utilGetCurrentOSVersion(int& major, int& minor, int& patch);

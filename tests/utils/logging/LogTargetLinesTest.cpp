@@ -74,7 +74,11 @@ TEST_F(LogLines, NeverShowCredentials) {
         {"</user>a<user>b</user>c<user>", "</user>a<user>****</user>c<user>"},
         {"<proxy-user>a</proxy-user><proxypass>b</proxypass>",
          "<proxy-user>****</proxy-user><proxypass>****</proxypass>"},
-        {"<users>a</users><user id='1'>b</user>", "<users>a</users><user id='1'>b</user>"},
+        {"<users>a</users><user id='1'>b</user>", "<users>a</users><user id='1'>****</user>"},
+        {"<password type=\"x\">Secret</password>", "<password type=\"x\">****</password>"},
+        {"<password >Secret</password >", "<password >****</password >"},
+        {"<password hint='a>b'>Secret</password>", "<password hint='a>b'>****</password>"},
+        {"<user id='1'/>a<user/><user\tid='2'>b</user>", "<user id='1'/>a<user/><user\tid='2'>****</user>"},
         {"a.eyJ and eyJ", "a.eyJ and eyJ"},
         // A long message is cut, but not so that a secret loses the close tag by which it is known.
         {filler + filler, filler + filler.substr(0, 14)},
