@@ -5,8 +5,10 @@
 
 namespace fenwo {
 
-// A URL, or a request that holds URLs, made fit for a log: the value of every parameter or element that carries a
-// credential ("code", "access_token" and their kin) becomes "****", also inside a percent-encoded URL within the URL.
+// A URL, a request or a reply made fit for a log: every value whose name tells of a credential ("code",
+// "access_token", "Authorization" and their kin) becomes "****". That is a parameter's value, also in a URL that is
+// percent-encoded within another, an attribute's, an element's content, a JSON member's, and a header's, after the
+// scheme of an "Authorization" header. The rest stays as it was.
 std::string maskTokens(std::string_view text);
 
 }  // namespace fenwo
