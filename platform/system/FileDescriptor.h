@@ -1,6 +1,7 @@
 // Owns one file descriptor and closes it. A negative number is no descriptor.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -29,5 +30,11 @@ public:
 private:
     int descriptor_;
 };
+
+// A name that opens the very file that a descriptor holds, whatever has become of its path since, for what can only
+// open files by name.
+inline std::string descriptorPath(const FileDescriptor& file) {
+    return "/proc/self/fd/" + std::to_string(file.get());
+}
 
 }  // namespace platform

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/Users.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FolderAccess.h"
@@ -31,6 +32,22 @@ bool makeLogsFolderIn(const std::string& home, std::string& out) {
 // "a/b/" names the same item as "a/b".
 fs::path withoutFinalSlash(const fs::path& path) {
     return path.has_filename() ? path : path.parent_path();
+}
+
+// Every byte that is left to read of one file, into another.
+bool copyAll(int from, int to) {
+    char block[4096];
+    while (true) {
+        const ssize_t got = TEMP_FAILURE_RETRY(read(from, block, sizeof block));
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = TEMP_FAILURE_RETRY(write(to, block + written, got - written));
+            if (put <= 0)
+                return false;
+            written += put;
+        }
+    }
 }
 
 }  // namespace
@@ -136,22 +153,41 @@ bool renamePathToPath(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool isLoneFile(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
 bool copyContentOfFileToFile(const std::string& source, const std::string& destination, bool skipCheck) {
     if (!skipCheck && !FenwoUtils::prepareFileForWriting(destination, true))
         return false;
-    // Opening the destination empties it, so it must not be the source.
-    std::ifstream input(source, std::ios::binary);
-    if (std::error_code absent; !input || fs::equivalent(source, destination, absent))
+    const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Emptied only once it is known to be the file that was checked, and not the source.
+    const int checked = skipCheck ? 0 : O_NOFOLLOW | O_NONBLOCK;
+    const platform::FileDescriptor output(
+        input ? open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | checked, DEFFILEMODE) : -1);
+    struct stat from {};
+    struct stat to {};
+    if (!output || fstat(input.get(), &from) != 0 || fstat(output.get(), &to) != 0 ||
+        (from.st_dev == to.st_dev && from.st_ino == to.st_ino) || (!skipCheck && !isLoneFile(output.get())))
         return false;
+    return ftruncate(output.get(), 0) == 0 && copyAll(input.get(), output.get());
+}
 
-    std::ofstream output(destination, std::ios::binary);
-    char block[4096];
-    while (input && output) {
-        input.read(block, sizeof block);
-        output.write(block, input.gcount());
-    }
-    output.close();
-    return input.eof() && !input.bad() && output.good();
+bool copyContentOfFileToNewFile(const std::string& source, const std::string& destination) {
+    if (!FenwoUtils::prepareFileForWriting(destination, true))
+        return false;
+    const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!input || !isLoneFile(input.get()))
+        return false;
+    const platform::FileDescriptor output(
+        open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DEFFILEMODE));
+    if (!output)
+        return false;
+    if (copyAll(input.get(), output.get()))
+        return true;
+    unlink(destination.c_str());  // Half a copy would push a whole one out of the clean-up.
+    return false;
 }
 
 }  // namespace fenwo

@@ -33,7 +33,14 @@ bool getFileSize(const std::string& path, long long& size);
 
 bool createDirectoryPath(const std::string& path);
 bool renamePathToPath(const std::string& from, const std::string& to);
-// True only when every byte has arrived. Unless `skipCheck` is set, no link at or above `destination` is followed.
+// Whether an open file is a regular one with a single name, so that what is written to it reaches no other file.
+bool isLoneFile(int descriptor);
+
+// True only when every byte has arrived. Unless `skipCheck` is set, no link at or above `destination` is followed,
+// and a second name of the file there is refused.
 bool copyContentOfFileToFile(const std::string& source, const std::string& destination, bool skipCheck);
+// The same into a file that it makes, never one that stands at `destination` already, and only from a regular file
+// that is no link. A copy that fails half-way is removed.
+bool copyContentOfFileToNewFile(const std::string& source, const std::string& destination);
 
 }  // namespace fenwo

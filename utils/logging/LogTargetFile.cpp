@@ -39,13 +39,19 @@ bool userKeepsAllCopies(std::string path) {
     return content.substr(0, content.find('\0')) == kKeepMarkerText;
 }
 
-// The mode is set through the descriptor of the file just made, so that it can reach no other file.
-void createIfMissing(const std::string& path) {
-    const platform::FileDescriptor made(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kSharedFileMode));
-    if (made && fchmod(made.get(), kSharedFileMode) != 0) {
+// The log, to append to, made open to all when new. It reaches no other file: a link at the path is not followed,
+// and a file with a second name is refused, whatever became of the path since it was checked.
+platform::FileDescriptor openLogFile(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    platform::FileDescriptor file(open(path.c_str(), kFlags | O_CREAT | O_EXCL, kSharedFileMode));
+    // The mode is set through the descriptor of the file just made, so that it can reach no other file.
+    if (file && fchmod(file.get(), kSharedFileMode) != 0) {
         const std::string reason = std::generic_category().message(errno);
         std::fprintf(stderr, "\n Error Set File permissions. errno = %s", reason.c_str());
     }
+    if (!file && errno == EEXIST)
+        file.reset(open(path.c_str(), kFlags));
+    return file && isLoneFile(file.get()) ? std::move(file) : platform::FileDescriptor();
 }
 
 }  // namespace
@@ -61,9 +67,11 @@ bool LogTargetDefault::SetStreamPath(const char* name) {
 bool LogTargetDefault::SetStreamHandle(std::fstream& stream) {
     if (!FenwoUtils::prepareFileForWriting(logPath_, true))
         return false;
-    createIfMissing(logPath_);
+    const platform::FileDescriptor file = openLogFile(logPath_);
     stream.close();
-    stream.open(logPath_, std::ios::out | std::ios::app);
+    if (!file)
+        return false;
+    stream.open(platform::descriptorPath(file), std::ios::out | std::ios::app);
     if (!stream.is_open())
         return false;
 
@@ -106,11 +114,8 @@ bool LogTargetDefault::SegmentLogFile(bool) {
     // Copied and emptied, not renamed: other processes have this file open, and the lock is found through it.
     headerPending_ = true;
     stream_.close();
-    const std::string copy = nextDatedCopyPath(logPath_);
-    if (copyContentOfFileToFile(logPath_, copy, false))
+    if (copyContentOfFileToNewFile(logPath_, nextDatedCopyPath(logPath_)))
         cleanFile();
-    else
-        unlink(copy.c_str());  // Half a copy would push a whole one out of the clean-up.
     const bool reopened = SetStreamHandle(stream_);
 
     if (!userKeepsAllCopies(logPath_))
@@ -122,9 +127,8 @@ bool LogTargetDefault::cleanFile() {
     stream_.close();
     if (!FenwoUtils::prepareFileForWriting(logPath_, true))
         return false;
-    createIfMissing(logPath_);
-    return static_cast<bool>(
-        platform::FileDescriptor(open(logPath_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC)));
+    const platform::FileDescriptor file = openLogFile(logPath_);
+    return file && ftruncate(file.get(), 0) == 0;
 }
 
 void LogTargetDefault::removeLogFilesExceptLastN(int days) {

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <functional>
 #include <list>
 
 #include <sys/resource.h>
@@ -107,6 +108,48 @@ TEST_F(LogFile, IsNeverWrittenThroughALink) {
 
     EXPECT_EQ(readFile(victim), "untouched");
     EXPECT_THAT(platform::entriesOf(sandbox_.path("private")), ElementsAre(victim));
+}
+
+// Another process puts a link to a stranger's file in place again and again while the target opens, empties and
+// copies its file: one that came in between the checks and the opening would carry the writes there.
+TEST_F(LogFile, IsNeverWrittenThroughALinkPlantedAfterTheChecks) {
+    const std::string logs = sandbox_.path(kLogs);
+    const std::string victim = sandbox_.write("private/victim", "untouched");
+    const std::string scratch = logs + "planted";
+    const auto whilePlanting = [](const std::function<void()>& plant, const std::function<void()>& work) {
+        const support::Forked planter([&] {
+            while (true)
+                plant();
+        });
+        work();
+    };
+
+    ASSERT_TRUE(target_.setLogFile(nullptr, logs.c_str()) && target_.onRegisterTarget());
+    whilePlanting(
+        [&] {
+            symlink(victim.c_str(), scratch.c_str());
+            rename(scratch.c_str(), log_.c_str());
+        },
+        [&] {
+            for (int round = 0; round < 500; ++round) {
+                target_.setLogFile(nullptr, logs.c_str());
+                write(target_, kLogInfo, 0, "line");
+                target_.cleanFile();
+            }
+        });
+    EXPECT_EQ(readFile(victim).substr(0, 80), "untouched");
+
+    sandbox_.write("private/victim", "untouched");
+    fs::remove(log_);
+    ASSERT_TRUE(target_.setLogFile(nullptr, logs.c_str()));
+    whilePlanting([&] { symlink(victim.c_str(), nextDatedCopyPath(log_).c_str()); },
+                  [&] {
+                      for (int round = 0; round < 120; ++round) {
+                          fill(10 * kMiB);
+                          target_.SegmentLogFile(false);
+                      }
+                  });
+    EXPECT_EQ(readFile(victim).substr(0, 80), "untouched");
 }
 
 TEST_F(LogFile, IsRotatedAtRegistrationFromASizeThatDependsOnTheLevel) {
