@@ -7,6 +7,7 @@
 #include "container/ApplicationContext.h"
 #include "tests/support/Background.h"
 #include "tests/support/ModuleRig.h"
+#include "tests/support/Script.h"
 #include "tests/support/Transcript.h"
 #include "tests/support/Widgets.h"
 
@@ -144,6 +145,11 @@ TEST_F(Finalize, ALateMessageIsAnsweredButStartsNothing) {
     // The whole start-up, the service's notice, a relaunch and the quit sequence, on either thread.
     run();
     Background([] { run(); }).result();
+    // Every message that there is, with the views' page events, on this thread and on others.
+    ASSERT_EQ(sampleMessageNames().size(), 83u);
+    for (const std::string& script : sampleScripts())
+        playScript(*this, script);
+    playScripts(*this, sampleScripts());
     EXPECT_EQ(send("handleUIQuit"), "true");
     EXPECT_EQ(send("OnRenderProcessTerminated"), "0");
     settle();

@@ -22,7 +22,9 @@ constexpr long kLongestWait = 100'000;
 // sanitizer takes several times as long as an idle one.
 constexpr auto kScriptsPatience = 5 * kPatience;
 
-void play(ModuleRig& rig, const std::string& script) {
+}  // namespace
+
+void playScript(ModuleRig& rig, const std::string& script) {
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
         const std::string name = line.substr(0, line.find(' '));
@@ -39,6 +41,8 @@ void play(ModuleRig& rig, const std::string& script) {
     }
 }
 
+namespace {
+
 void dismissDialogs() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
@@ -53,8 +57,9 @@ void playScripts(ModuleRig& rig, const std::vector<std::string>& scripts, const 
         std::async(std::launch::async,
                    [&] {
                        std::vector<std::jthread> players;
+                       players.reserve(scripts.size());
                        for (const std::string& script : scripts)
-                           players.emplace_back([&] { play(rig, script); });
+                           players.emplace_back([&] { playScript(rig, script); });
                        return std::string();
                    }),
         [&] {

@@ -17,6 +17,9 @@
 
 namespace support {
 
+// Plays one script on the calling thread, where a dialog that it opens waits for someone to close it.
+void playScript(ModuleRig& rig, const std::string& script);
+
 // Plays each script on a thread of its own. Until all have ended the main thread serves them, dismisses their dialogs,
 // and calls `meanwhile`.
 void playScripts(ModuleRig& rig, const std::vector<std::string>& scripts, const std::function<void()>& meanwhile = {});
