@@ -49,7 +49,15 @@ constinit union InstanceSlot {
     Instances instances;
 } _instance;
 
+thread_local ApplicationContext* pinned = nullptr;
+
 }  // namespace
+
+ApplicationContext::Pin::Pin() : context_(GetInstance()), outer_(std::exchange(pinned, context_.get())) {}
+
+ApplicationContext::Pin::~Pin() {
+    pinned = outer_;
+}
 
 std::shared_ptr<ApplicationContext> ApplicationContext::StartInstance() {
     if (auto running = RunningInstance(); running && !running->hasEnded())
@@ -72,6 +80,8 @@ std::shared_ptr<ApplicationContext> ApplicationContext::RunningInstance() {
 }
 
 std::shared_ptr<ApplicationContext> ApplicationContext::GetInstance() {
+    if (pinned)
+        return pinned->shared_from_this();
     if (auto running = RunningInstance())
         return running;
     Instances& instances = _instance.instances;

@@ -45,11 +45,28 @@ public:
     static std::shared_ptr<ApplicationContext> StartInstance();
     // The running context, or null.
     static std::shared_ptr<ApplicationContext> RunningInstance();
-    // Never null. While none is running, every caller gets the same context, one that has already ended, so a message
-    // after finalize() is answered but starts no thread and opens no window.
+    // Never null: the context that the thread has pinned, else the running one. While none is running, every caller
+    // gets the same context, one that has already ended, so a message after finalize() is answered but starts no
+    // thread and opens no window.
     static std::shared_ptr<ApplicationContext> GetInstance();
     static bool InstanceExists();
     static void DestroyInstance();
+
+    // While one lives, GetInstance() on its thread gives the context that was current when it was made, so that a
+    // message is handled by one context to its end, though finalize() or initialize() come meanwhile.
+    class Pin {
+    public:
+        Pin();
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+        ~Pin();
+
+        ApplicationContext& context() const { return *context_; }
+
+    private:
+        const std::shared_ptr<ApplicationContext> context_;
+        ApplicationContext* const outer_;
+    };
 
     ~ApplicationContext();
 

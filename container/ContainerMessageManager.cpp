@@ -119,11 +119,13 @@ bool ContainerMessageManager::initialize(const char* commandLineXml, Initializat
     if (!ApplicationContext::InstanceExists())
         PreferenceManager::DestroyInstance();
 
+    // Not GetInstance(): a host may call this from inside a message, whose thread has pinned the context before.
+    std::shared_ptr<ApplicationContext> context;
     for (const auto& row : kHandlers) {
         std::visit(
             [&](auto handler) {
                 if constexpr (std::is_same_v<decltype(handler), StatusIconHandler>) {
-                    const auto context = ApplicationContext::StartInstance();
+                    context = ApplicationContext::StartInstance();
                     registerHandler(row.first, handler, context->share(context->getStatusBarManager()));
                 } else {
                     registerHandler(row.first, handler);
@@ -131,7 +133,7 @@ bool ContainerMessageManager::initialize(const char* commandLineXml, Initializat
             },
             row.second);
     }
-    handlers::window()->initialize(nullptr, nullptr);
+    context->getWindowController()->initialize(nullptr, nullptr);
     return true;
 }
 
@@ -146,9 +148,10 @@ bool ContainerMessageManager::finalize(const char*) {
 bool ContainerMessageManager::processMessage(const std::string& message, const std::string& xmlData,
                                              AppletMessageOutput& output, const MessageObject& messageObject) {
     // A context that has ended starts no thread and opens no window, so whatever such a message sends, it sends from
-    // this thread.
+    // this thread. The pin keeps a late message off a context that initialize() starts meanwhile.
+    const ApplicationContext::Pin pin;
     std::optional<ExternalGatewayBase::Silence> silence;
-    if (const auto running = ApplicationContext::RunningInstance(); !running || running->hasEnded())
+    if (pin.context().hasEnded())
         silence.emplace();
     return AppletMessageManager::processMessage(message, xmlData, output, messageObject);
 }

@@ -170,4 +170,38 @@ TEST_F(Finalize, ALateMessageIsAnsweredButStartsNothing) {
     EXPECT_TRUE(isShown("cefContainerView"));
 }
 
+TEST_F(Finalize, ALateMessageStaysWithTheEndedModuleThoughInitializeComesWhileItIsHandled) {
+    const struct {
+        const char* message;
+        const char* firstLine;
+    } messages[] = {
+        {"StartCreateWindowWorkflow", "Starting window creation workflow"},
+        {"StartWorkflow", "Starting container workflow"},
+    };
+    for (const auto& [message, firstLine] : messages) {
+        SCOPED_TRACE(message);
+        startUp();
+        finalizeModule();
+        std::atomic<bool> reached = false;
+        std::atomic<bool> initialized = false;
+        host.log.whenLogged(firstLine, [&] {
+            reached = true;
+            EXPECT_TRUE(eventually([&] { return initialized.load(); }));
+        });
+        auto late = sendFromThread(message, startWorkflowData());
+        ASSERT_TRUE(eventually([&] { return reached.load(); }));
+        initializeModule();
+        host.take();
+        initialized = true;
+        await(std::move(late));
+        settle();
+
+        // The live module neither opened its window for it nor started to watch for the service.
+        EXPECT_THAT(transcript(host), IsEmpty());
+        EXPECT_FALSE(isShown("mainWindow"));
+        EXPECT_THAT(clock.waits(), IsEmpty());
+        finalizeModule();
+    }
+}
+
 }  // namespace
