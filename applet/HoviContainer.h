@@ -91,7 +91,7 @@ HOVI_EXPORT const char* processMessage(const MessageStruct* message, FreeReplyFn
  * the views that the host put into them. False, and nothing happens, when `text` is null.
  * A message that comes after it is still answered, but by a module that has ended: it sends the host nothing, opens
  * no window, starts no thread and leaves the desktop service alone, even when initialize() comes while it is being
- * handled. initialize() brings the module back.
+ * handled. A second finalize() does nothing. initialize() brings the module back.
  * [any thread, while the main thread runs its loop or is the caller] Calls still under way on other threads run to
  * their end; unload the module only when they have returned. */
 HOVI_EXPORT bool finalize(const char* text);

@@ -138,7 +138,9 @@ bool ContainerMessageManager::initialize(const char* commandLineXml, Initializat
 }
 
 bool ContainerMessageManager::finalize(const char*) {
-    PreferenceManager::GetInstance()->savePreferences();
+    // A module that has ended has no window to save, and what a late message loaded is no one's size.
+    if (const auto running = ApplicationContext::RunningInstance(); running && !running->hasEnded())
+        PreferenceManager::GetInstance()->savePreferences();
     ApplicationContext::DestroyInstance();
     // So that nothing is asked of the preferences applet, or saved, any more.
     PreferenceManager::DestroyInstance();

@@ -204,4 +204,13 @@ TEST_F(Finalize, ALateMessageStaysWithTheEndedModuleThoughInitializeComesWhileIt
     }
 }
 
+TEST_F(Finalize, AgainAfterLateMessagesLeavesTheStoredWindowAlone) {
+    startUp();
+    finalizeModule();
+    run();
+    host.take();
+    EXPECT_TRUE(finalize("again"));
+    EXPECT_THAT(transcript(host), IsEmpty());
+}
+
 }  // namespace
