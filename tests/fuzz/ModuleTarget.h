@@ -3,19 +3,19 @@
 #include "tests/fuzz/Target.h"
 #include "tests/support/Script.h"
 
-// A script that begins by starting the module gets a new one. Starting takes far longer than any other message, so the
-// other scripts share a running module, a few hundred at a time.
+// Starting the module takes far longer than any message, so scripts share a running module, a few hundred at a time;
+// one that begins with a start-up message plays there as a second start-up would. The script after them gets a new
+// module: from before start-up when it begins with such a message, else started up.
 inline void playToModule(const std::string& script) {
-    constexpr int kScriptsPerModule = 200;
+    constexpr int kScriptsPerModule = 500;
     // Not static: at exit it has to go before Qt's own static objects do.
     thread_local support::ModuleRig rig;
     static int scriptsLeft = 0;
 
-    const bool startsItself = script.starts_with("Start");
-    if (startsItself || scriptsLeft == 0) {
+    if (scriptsLeft == 0) {
         rig.finalizeModule();
-        startsItself ? rig.initializeModule() : rig.startUp();
-        scriptsLeft = startsItself ? 1 : kScriptsPerModule;
+        script.starts_with("Start") ? rig.initializeModule() : rig.startUp();
+        scriptsLeft = kScriptsPerModule;
     }
     support::playScripts(rig, {script});
     scriptsLeft = rig.host.sent("ShuttingDown").empty() ? scriptsLeft - 1 : 0;

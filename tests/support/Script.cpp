@@ -1,11 +1,18 @@
 #include "tests/support/Script.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <iostream>
+#include <mutex>
 #include <sstream>
+#include <stop_token>
 #include <thread>
 
+#include <QAbstractEventDispatcher>
 #include <QDialog>
+#include <QTimer>
 
 #include "container/signin/PavaManager.h"
 #include "ui/ModalBrowserManager.h"
@@ -17,6 +24,7 @@ using std::chrono::milliseconds;
 
 // "handleOSClick" sleeps this long on its caller's thread.
 constexpr milliseconds kClickDelay{2500};
+constexpr milliseconds kTick{1};
 constexpr long kLongestWait = 100'000;
 // A run of scripts is hundreds of messages, where the patience of a wait is meant for one; a loaded machine under a
 // sanitizer takes several times as long as an idle one.
@@ -50,26 +58,72 @@ void dismissDialogs() {
     }
 }
 
+// A thread that plays one script after another, as a host's message thread would. Starting a thread costs more than
+// most messages, and far more on a loaded machine, so the threads are kept from one run to the next.
+class Player {
+public:
+    // Plays `script`; once that has ended, wakes the loop of the main thread.
+    void start(ModuleRig& rig, const std::string& script) {
+        const std::lock_guard lock(mutex_);
+        work_ = [&rig, &script] { play(rig, script); };
+        mainLoop_ = QAbstractEventDispatcher::instance();
+        changed_.notify_one();
+    }
+
+    bool isBusy() {
+        const std::lock_guard lock(mutex_);
+        return work_ != nullptr;
+    }
+
+private:
+    void serve(const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        while (changed_.wait(lock, stop, [this] { return work_ != nullptr; })) {
+            lock.unlock();
+            work_();
+            lock.lock();
+            // Under the lock, so that the main thread cannot see the end before the wake-up has been sent.
+            work_ = nullptr;
+            mainLoop_->wakeUp();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::function<void()> work_;
+    QAbstractEventDispatcher* mainLoop_ = nullptr;
+    std::jthread thread_{[this](const std::stop_token& stop) { serve(stop); }};
+};
+
 }  // namespace
 
 void playScripts(ModuleRig& rig, const std::vector<std::string>& scripts, const std::function<void()>& meanwhile) {
-    ModuleRig::await(
-        std::async(std::launch::async,
-                   [&] {
-                       std::vector<std::jthread> players;
-                       players.reserve(scripts.size());
-                       for (const std::string& script : scripts)
-                           players.emplace_back([&] { playScript(rig, script); });
-                       return std::string();
-                   }),
-        [&] {
-            dismissDialogs();
-            if (rig.clock.waitsOf(kClickDelay) > 0)
-                rig.clock.advance(kClickDelay);
-            if (meanwhile)
-                meanwhile();
-        },
-        kScriptsPatience);
+    // Kept until the program ends; the main thread's objects of thread storage go before it, a rig among them.
+    static std::deque<Player> players;
+    while (players.size() < scripts.size())
+        players.emplace_back();
+
+    rig.clock.passAtOnce({kClickDelay});
+    for (std::size_t index = 0; index < scripts.size(); ++index)
+        players[index].start(rig, scripts[index]);
+
+    // The players wake the loop as they end, and so does the module's work for the main thread. The tick is for what
+    // nobody announces, and for `meanwhile`.
+    QTimer tick;
+    tick.start(kTick);
+    const auto deadline = std::chrono::steady_clock::now() + kScriptsPatience;
+    while (std::ranges::any_of(players, &Player::isBusy)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::cerr << "The module never replied\n";
+            std::abort();
+        }
+        dismissDialogs();
+        if (meanwhile)
+            meanwhile();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    rig.clock.passAtOnce({});
 }
 
 std::vector<std::string> sampleScripts() {

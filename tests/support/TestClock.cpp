@@ -54,6 +54,10 @@ bool TestClock::elapse(Duration length) {
     });
 }
 
+void TestClock::passAtOnce(std::set<Duration> lengths) {
+    state_.with([&](State& state) { state.passAtOnce = std::move(lengths); });
+}
+
 TestClock::TimePoint TestClock::now() const {
     return state_.with([](const State& state) { return state.now; });
 }
@@ -73,7 +77,10 @@ void TestClock::sleep(Duration duration) {
 
 int TestClock::pass(Duration length, const std::function<int()>& poll) {
     const auto wait = state_.with([&](State& state) {
-        return state.waits.insert(state.waits.end(), {length, state.now + length});
+        const auto inserted = state.waits.insert(state.waits.end(), {length, state.now + length});
+        if (state.passAtOnce.contains(length))
+            state.now = inserted->end;
+        return inserted;
     });
     int result = ETIMEDOUT;
     while (result == ETIMEDOUT && now() < wait->end)

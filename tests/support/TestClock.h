@@ -24,6 +24,9 @@ public:
 
     // Waits until some thread is in a wait of this length, then advances to that wait's end. False if none comes.
     [[nodiscard]] bool elapse(Duration length);
+    // From now on, each wait and sleep of one of these lengths advances the clock to its end as it begins, so that it
+    // ends at once. None, the default, leaves every wait to the test.
+    void passAtOnce(std::set<Duration> lengths);
 
     TimePoint now() const override;
     int wait(pthread_cond_t& condition, pthread_mutex_t& mutex, Duration timeout,
@@ -38,6 +41,7 @@ private:
     struct State {
         TimePoint now;
         std::list<Wait> waits;
+        std::set<Duration> passAtOnce;
     };
 
     // Repeats `poll`, a short real wait, until it gives something other than ETIMEDOUT or `length` has passed.

@@ -54,6 +54,22 @@ TEST_F(EventUtilsTest, ASignalReleasesOneOfTwoWaitersAndTheOtherTimesOut) {
                 testing::UnorderedElementsAre(EventUtils::kSignalled, EventUtils::kTimedOut));
 }
 
+TEST_F(EventUtilsTest, AWaitOrSleepOfALengthThatPassesAtOnceEndsByItselfAndOthersStillWait) {
+    support::TestClock clock;
+    const auto start = clock.now();
+    clock.passAtOnce({2500ms});
+    auto other = waitOnAThread(45'000);
+    EXPECT_TRUE(support::eventually([&] { return clock.waitsOf(45s) == 1; }));
+
+    clock.sleep(2500ms);
+    EXPECT_EQ(EventUtils::WaitforEvent(event_.get(), 2500), EventUtils::kTimedOut);
+    EXPECT_EQ(clock.now() - start, 5000ms);
+    EXPECT_EQ(clock.waitsOf(45s), 1);
+
+    EventUtils::SetEvnt(event_.get());
+    EXPECT_EQ(other.get(), EventUtils::kSignalled);
+}
+
 TEST_F(EventUtilsTest, ReportsANullEvent) {
     const support::LogRecorder log;
     EXPECT_EQ(EventUtils::SetEvnt(nullptr), -1);
