@@ -10,6 +10,8 @@
 #include <stop_token>
 #include <thread>
 
+#include <pthread.h>
+
 #include <QAbstractEventDispatcher>
 #include <QDialog>
 #include <QTimer>
@@ -65,7 +67,7 @@ public:
     // Plays `script`; once that has ended, wakes the loop of the main thread.
     void start(ModuleRig& rig, const std::string& script) {
         const std::lock_guard lock(mutex_);
-        work_ = [&rig, &script] { play(rig, script); };
+        work_ = [&rig, &script] { playScript(rig, script); };
         mainLoop_ = QAbstractEventDispatcher::instance();
         changed_.notify_one();
     }
@@ -77,6 +79,8 @@ public:
 
 private:
     void serve(const std::stop_token& stop) {
+        // Tests that count the module's threads know them by the name they inherit; this one is not the module's.
+        pthread_setname_np(pthread_self(), "script player");
         std::unique_lock lock(mutex_);
         while (changed_.wait(lock, stop, [this] { return work_ != nullptr; })) {
             lock.unlock();
