@@ -1,12 +1,16 @@
 #include "platform/desktop/qt/TitleBarChoice.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <gio/gio.h>
 
 #include <QSettings>
 #include <QStandardPaths>
+
+#include "platform/system/Process.h"
 
 namespace platform {
 
@@ -38,7 +42,8 @@ QString fileChoice() {
     return {};
 }
 
-// "" when the schema is not installed. Asking GIO for a schema or a key that it lacks would end the process.
+// "" when the schema is not installed. Asking GIO for a schema or a key that it lacks would end the process. The value
+// itself is read by GIO's own tool, since reading it here would leave GIO's threads running in this process for good.
 QString gnomeChoice() {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     if (!source)
@@ -47,12 +52,18 @@ QString gnomeChoice() {
         g_settings_schema_source_lookup(source, kGnomeSchema, TRUE), g_settings_schema_unref);
     if (!schema || !g_settings_schema_has_key(schema.get(), kGnomeKey))
         return {};
-    const std::unique_ptr<GSettings, decltype(&g_object_unref)> settings(
-        g_settings_new_full(schema.get(), nullptr, nullptr), g_object_unref);
-    const std::unique_ptr<GVariant, decltype(&g_variant_unref)> value(g_settings_get_value(settings.get(), kGnomeKey),
-                                                                      g_variant_unref);
-    return g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING)
-               ? QString::fromUtf8(g_variant_get_string(value.get(), nullptr))
+    const std::optional<std::string> tool = findProgram("gsettings");
+    if (!tool)
+        return {};
+    Child reader({.program = *tool, .arguments = {"get", kGnomeSchema, kGnomeKey}, .output = Output::kCapture},
+                 Child::Mode::kAwaited);
+    const std::optional<Outcome> outcome = reader.wait();
+    if (!outcome || outcome->status != 0)
+        return {};
+    // A text is printed in single quotes; a value of any other type is no choice.
+    const QString printed = QString::fromStdString(outcome->output).trimmed();
+    return printed.size() >= 2 && printed.startsWith('\'') && printed.endsWith('\'')
+               ? printed.mid(1, printed.size() - 2)
                : QString();
 }
 

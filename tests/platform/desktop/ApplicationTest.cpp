@@ -1,6 +1,8 @@
 #include <atomic>
+#include <filesystem>
 #include <list>
 #include <numeric>
+#include <set>
 #include <thread>
 
 #include <QNativeGestureEvent>
@@ -211,21 +213,51 @@ TEST_F(DesktopApplication, ReadsWhatADoubleClickDoesFromTheUsersDesktop) {
     EXPECT_FALSE(application.minimizesOnDoubleClick());
 }
 
-// A schema of the test's own stands in for GNOME's, with minimising as its default.
-TEST_F(DesktopApplication, FollowsGnomesChoiceWhereNoFileMakesOne) {
-    sandbox.setEnvironment("GSETTINGS_BACKEND", "memory");
+// A schema of the test's own stands in for GNOME's, with `keys` in it.
+void installWindowManagerSchema(support::Sandbox& sandbox, const std::string& keys) {
     sandbox.write("usr/share/glib-2.0/schemas/wm.gschema.xml", R"(<schemalist>
-  <schema id="org.gnome.desktop.wm.preferences" path="/org/gnome/desktop/wm/preferences/">
-    <key name="action-double-click-titlebar" type="s"><default>'minimize'</default></key>
-  </schema>
-</schemalist>)");
+  <schema id="org.gnome.desktop.wm.preferences" path="/org/gnome/desktop/wm/preferences/">)" +
+                                                                   keys + "</schema></schemalist>");
     ASSERT_EQ(
         QProcess::execute("glib-compile-schemas", {QString::fromStdString(sandbox.path("usr/share/glib-2.0/schemas"))}),
         0);
+}
+
+std::set<std::string> threadsOfThisProcess() {
+    std::set<std::string> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(entry.path().filename());
+    return threads;
+}
+
+TEST_F(DesktopApplication, FollowsGnomesChoiceWhereNoFileMakesOne) {
+    sandbox.setEnvironment("GSETTINGS_BACKEND", "memory");
+    installWindowManagerSchema(
+        sandbox, R"(<key name="action-double-click-titlebar" type="s"><default>'minimize'</default></key>)");
 
     EXPECT_TRUE(application.minimizesOnDoubleClick());
     sandbox.write("Users/tester/.config/gtk-3.0/settings.ini",
                   "[Settings]\ngtk-titlebar-double-click = toggle-maximize\n");
+    EXPECT_FALSE(application.minimizesOnDoubleClick());
+}
+
+// The user's own choice, kept where GIO's settings keep it, and read with nothing of GIO's left running here.
+TEST_F(DesktopApplication, ReadsGnomesChoiceWithoutLeavingAThreadBehind) {
+    sandbox.setEnvironment("GSETTINGS_BACKEND", "keyfile");
+    installWindowManagerSchema(
+        sandbox, R"(<key name="action-double-click-titlebar" type="s"><default>'toggle-maximize'</default></key>)");
+    sandbox.write("Users/tester/.config/glib-2.0/settings/keyfile",
+                  "[org/gnome/desktop/wm/preferences]\naction-double-click-titlebar='minimize'\n");
+    const std::set<std::string> before = threadsOfThisProcess();
+
+    EXPECT_TRUE(application.minimizesOnDoubleClick());
+    EXPECT_EQ(threadsOfThisProcess(), before);
+}
+
+// GIO ends the process that asks it for a key that the schema lacks.
+TEST_F(DesktopApplication, TakesASchemaWithoutTheKeyAsNoChoice) {
+    sandbox.setEnvironment("GSETTINGS_BACKEND", "memory");
+    installWindowManagerSchema(sandbox, R"(<key name="button-layout" type="s"><default>'minimize'</default></key>)");
     EXPECT_FALSE(application.minimizesOnDoubleClick());
 }
 
