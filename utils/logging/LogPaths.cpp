@@ -161,15 +161,17 @@ bool isLoneFile(int descriptor) {
 bool copyContentOfFileToFile(const std::string& source, const std::string& destination, bool skipCheck) {
     if (!skipCheck && !FenwoUtils::prepareFileForWriting(destination, true))
         return false;
-    const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without waiting on a pipe that stands at either path: only regular files are copied.
+    const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     // Emptied only once it is known to be the file that was checked, and not the source.
-    const int checked = skipCheck ? 0 : O_NOFOLLOW | O_NONBLOCK;
+    const int checked = skipCheck ? 0 : O_NOFOLLOW;
     const platform::FileDescriptor output(
-        input ? open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | checked, DEFFILEMODE) : -1);
+        input ? open(destination.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | checked, DEFFILEMODE) : -1);
     struct stat from {};
     struct stat to {};
-    if (!output || fstat(input.get(), &from) != 0 || fstat(output.get(), &to) != 0 ||
-        (from.st_dev == to.st_dev && from.st_ino == to.st_ino) || (!skipCheck && !isLoneFile(output.get())))
+    if (!output || fstat(input.get(), &from) != 0 || fstat(output.get(), &to) != 0 || !S_ISREG(from.st_mode) ||
+        !S_ISREG(to.st_mode) || (from.st_dev == to.st_dev && from.st_ino == to.st_ino) ||
+        (!skipCheck && !isLoneFile(output.get())))
         return false;
     return ftruncate(output.get(), 0) == 0 && copyAll(input.get(), output.get());
 }

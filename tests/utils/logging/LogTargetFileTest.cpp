@@ -2,11 +2,14 @@
 #include <functional>
 #include <list>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/Files.h"
 #include "platform/system/Users.h"
+#include "tests/support/Background.h"
 #include "tests/support/Forked.h"
 #include "tests/utils/logging/LogTargetFixture.h"
 #include "utils/logging/DatedCopies.h"
@@ -150,6 +153,22 @@ TEST_F(LogFile, IsNeverWrittenThroughALinkPlantedAfterTheChecks) {
                       }
                   });
     EXPECT_EQ(readFile(victim).substr(0, 80), "untouched");
+}
+
+// A pipe in place of a file is refused at once: nothing waits for the other end of it.
+TEST_F(LogFile, WaitsOnNoPipe) {
+    const std::string file = put("file", "text");
+    const std::string pipe = sandbox_.path(kLogs) + "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(mkfifo(log_.c_str(), 0666), 0);
+    const platform::FileDescriptor reader(open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
+    const auto refused = [](const std::function<bool()>& work) { return !support::Background(work).result(); };
+    for (const bool skipCheck : {false, true}) {
+        EXPECT_TRUE(refused([&] { return copyContentOfFileToFile(pipe, file, skipCheck); })) << skipCheck;
+        EXPECT_TRUE(refused([&] { return copyContentOfFileToFile(file, pipe, skipCheck); })) << skipCheck;
+    }
+    EXPECT_TRUE(refused([&] { return target_.setLogFile(nullptr, sandbox_.path(kLogs).c_str()); }));
+    EXPECT_EQ(readFile(file), "text");
 }
 
 TEST_F(LogFile, IsRotatedAtRegistrationFromASizeThatDependsOnTheLevel) {
