@@ -36,7 +36,7 @@ bool holdsWebToken(std::string_view message) {
 // the text's end when nothing ends the tag.
 std::size_t endOfOpenTag(std::string_view text, std::size_t afterName) {
     const std::string_view rest = text.substr(std::min(afterName, text.size()));
-    if (!rest.starts_with('>') && !rest.starts_with('/') && rest.find_first_of(kBlanks) != 0)
+    if (rest.empty() || (rest.front() != '>' && rest.front() != '/' && kBlanks.find(rest.front()) == kBlanks.npos))
         return text.npos;
     const std::size_t end = endOfTag(rest);
     return end == rest.npos ? text.size() : afterName + end;

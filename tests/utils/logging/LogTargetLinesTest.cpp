@@ -95,6 +95,17 @@ TEST_F(LogLines, NeverShowCredentials) {
     }
 }
 
+// A name that only begins like a hidden one is passed over without reading the rest of the line again.
+TEST(LogText, CredentialsAreHiddenInOnePass) {
+    std::string message;
+    while (message.size() < 4'000'000)
+        message += "<users>";
+    message += "<user>Secret</user>";
+    std::string hidden;
+    LogTargetDefault("Test").hideDataOfXMLTag(message.c_str(), hidden);
+    EXPECT_TRUE(hidden.ends_with("<users><user>****</user>"));
+}
+
 TEST_F(LogLines, AHeaderStandsInOnceOrIsMergedForGood) {
     sandbox_.setEnvironment("LANG", "de_AT.UTF-8");
     support::addApplication(sandbox_, "Applications/Utilities/Kavrin Lumivo/Parvo/Lumivo.app",
