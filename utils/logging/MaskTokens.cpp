@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kSecretWords[] = {"token", "code", "secret", "password", "assertion", "authorization"};
 // Where the value of a parameter or a header ends.
-constexpr std::string_view kValueEnds = "&#<\" \t\r\n";
+constexpr std::string_view kValueEnds = "&#<\"' \t\r\n";
 // Where a JSON value that is no string ends.
 constexpr std::string_view kJsonValueEnds = ",}]< \t\r\n";
 
@@ -105,7 +105,7 @@ private:
         } else if (const std::string_view quote = before.ends_with("\\\"") ? "\\\"" : "\"";
                    before.ends_with('"') && isJsonMember(quote)) {
             maskJsonValue(quote);
-        } else if (rest().starts_with(':')) {
+        } else if (rest().starts_with(':') && isHeaderName(before, text_.substr(nameStart, at_ - nameStart))) {
             copy(1 + blanksLength(rest().substr(1)));
             maskHeaderValue(text_.substr(nameStart, at_ - nameStart));
         } else if (const std::string prefix = elementPrefix(before); before.ends_with('<' + prefix)) {
@@ -134,10 +134,27 @@ private:
             return;
         }
         copy(quote.size());
-        std::size_t end = at_;
-        while ((end = text_.find(quote, end)) != text_.npos && quote.size() == 1 && text_[end - 1] == '\\')
-            ++end;
-        maskUntil(end);
+        maskUntil(endOfString(quote.size() > 1));
+    }
+
+    // Where the closing quote of the string that starts at `at_` stands. Within a string, a quote is escaped by an
+    // odd run of backslashes; a string within a string has its backslashes and quotes escaped once more.
+    std::size_t endOfString(bool withinString) const {
+        for (std::size_t quote = text_.find('"', at_); quote != text_.npos; quote = text_.find('"', quote + 1)) {
+            std::size_t backslashes = 0;
+            while (quote - backslashes > at_ && text_[quote - backslashes - 1] == '\\')
+                ++backslashes;
+            if (!withinString && backslashes % 2 == 0)
+                return quote;
+            if (withinString && backslashes % 4 == 1)
+                return quote - 1;
+        }
+        return text_.npos;
+    }
+
+    // "host:443" after "//", or "a.example:443", is a place on the network and no header.
+    static bool isHeaderName(std::string_view before, std::string_view name) {
+        return !before.ends_with("//") && name.find('.') == name.npos;
     }
 
     // "Authorization: Bearer …" keeps the word that names the scheme.
@@ -161,15 +178,15 @@ private:
     // The content of an element is masked from the end of its open tag, whose attributes are read as they come.
     void openElement(std::string closeTag) {
         const std::string_view tag = rest();
-        // Within a tag that is being read, or after one that nothing ends, a "<" opens no element.
-        if (contentFrom_ != tag.npos || at_ >= endlessFrom_ ||
+        // Within a tag that has been read, or after one that nothing ends, a "<" opens no element.
+        if (contentFrom_ != tag.npos || at_ < readTagsTo_ ||
             (!tag.starts_with('>') && !tag.starts_with('/') && blanksLength(tag) == 0))
             return;
         const std::size_t end = endOfTag(tag);
-        if (end == tag.npos)
-            endlessFrom_ = at_;
+        // So that the text is read once, however many tags begin within this one.
+        readTagsTo_ = end == tag.npos ? text_.size() : at_ + end;
         // An element that ends with "/>" has no content.
-        else if (end == 0 || tag[end - 1] != '/') {
+        if (end != tag.npos && (end == 0 || tag[end - 1] != '/')) {
             contentFrom_ = at_ + end + 1;
             closeTag_ = std::move(closeTag);
         }
@@ -181,8 +198,8 @@ private:
     // Where the content of an element that holds a secret starts, and the tag that ends it.
     std::size_t contentFrom_ = std::string_view::npos;
     std::string closeTag_;
-    // Where a tag starts that nothing ends.
-    std::size_t endlessFrom_ = std::string_view::npos;
+    // Where the last tag that was read ends: the text's end when nothing ends it.
+    std::size_t readTagsTo_ = 0;
 };
 
 }  // namespace

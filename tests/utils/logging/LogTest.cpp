@@ -75,12 +75,30 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
          "Authorization: Bearer ****\r\nproxy-authorization:Basic ****\nrefresh_token: **** e"},
         {"Authorization: abc", "Authorization: ****"},
         {"https://a/?code=\"x y\"&state=1", "https://a/?code=\"****\"&state=1"},
+        {"<a href='https://a/?code=abc'>t</a>", "<a href='https://a/?code=****'>t</a>"},
+        // Every quote of a JSON string is weighed by the backslashes before it, also in a string within a string.
+        {R"({"access_token": "a\\", "user": "bob"})", R"({"access_token": "****", "user": "bob"})"},
+        {R"(<d>{\"refresh_token\":\"a\\\"b\", \"user\":\"bob\"}</d>)",
+         R"(<d>{\"refresh_token\":\"****\", \"user\":\"bob\"}</d>)"},
+        // A host before its port is no header.
+        {"https://token.a.example:8443/p?state=1&code=x", "https://token.a.example:8443/p?state=1&code=****"},
+        {"https://token:8443/p?state=1", "https://token:8443/p?state=1"},
         {"https://a/ says: no code", "https://a/ says: no code"},
         {"https://a/token?a=code&100%", "https://a/token?a=code&100%"},
         {"", ""},
     };
     for (const auto& [text, masked] : cases)
         EXPECT_EQ(fenwo::maskTokens(text), masked);
+}
+
+// Tags that begin within a tag are read once: a long text of them is masked in one pass, not one pass for each.
+TEST(Log, TokensAreMaskedInOnePass) {
+    for (const std::string piece : {"<code/", "<code a='>' ", "<p:token "}) {
+        std::string text;
+        while (text.size() < 4'000'000)
+            text += piece;
+        EXPECT_EQ(fenwo::maskTokens(text + "/>"), text + "/>") << piece;
+    }
 }
 
 }  // namespace
