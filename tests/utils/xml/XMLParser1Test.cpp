@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "tests/support/LogRecorder.h"
@@ -96,6 +98,35 @@ TEST_F(XMLParser1Test, TellsWhyAQueryFailsInTheLogAlone) {
     XMLParser1 other;
     EXPECT_FALSE(other.initWithXMLString("<a><b></a>"));
     EXPECT_TRUE(log.mentions("Error in initWithXMLString, error description - Premature end of data"));
+}
+
+// Each thread hears only of its own queries.
+TEST_F(XMLParser1Test, TellsEachThreadWhyItsOwnQueryFails) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"//a[", "Invalid expression"},
+        {"nothing()", "Unregistered function"},
+        {"$v", "Undefined variable"},
+        {"count()", "Invalid number of arguments"},
+    };
+    constexpr int kRounds = 100;
+    {
+        std::vector<std::jthread> threads;
+        for (const auto& each : cases) {
+            threads.emplace_back([&query = each.first] {
+                for (int round = 0; round < kRounds; ++round) {
+                    XMLParser1 own;
+                    std::vector<std::string> values;
+                    EXPECT_TRUE(own.initWithXMLString("<r><a/></r>"));
+                    EXPECT_FALSE(own.stringValueListForXQuery(query, values, nullptr));
+                }
+            });
+        }
+    }
+    for (const auto& [query, reason] : cases) {
+        EXPECT_EQ(log.count(fenwo::kLogWarn, "XMLParser",
+                            "Node count < 0 in getNodeForXQuery for query - " + query + ". or got error " + reason),
+                  kRounds);
+    }
 }
 
 TEST_F(XMLParser1Test, WalksChildrenAndSkipsComments) {
