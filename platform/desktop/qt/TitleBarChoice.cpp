@@ -1,11 +1,8 @@
 #include "platform/desktop/qt/TitleBarChoice.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include <gio/gio.h>
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -23,7 +20,7 @@ constexpr std::pair<const char*, const char*> kDoubleClickFiles[] = {
     {"gtk-3.0/settings.ini", "Settings/gtk-titlebar-double-click"},
 };
 
-// GNOME keeps it in its settings database, which GIO reads.
+// GNOME keeps it in its settings database.
 constexpr const char* kGnomeSchema = "org.gnome.desktop.wm.preferences";
 constexpr const char* kGnomeKey = "action-double-click-titlebar";
 
@@ -42,16 +39,10 @@ QString fileChoice() {
     return {};
 }
 
-// "" when the schema is not installed. Asking GIO for a schema or a key that it lacks would end the process. The value
-// itself is read by GIO's own tool, since reading it here would leave GIO's threads running in this process for good.
+// "" when the schema or its key is not installed. The database's own tool reads it: in this process, a schema or key
+// that is missing would end the process, and the library's threads would stay for good, and its libraries would be
+// loaded at every start for a double click that may never come.
 QString gnomeChoice() {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    if (!source)
-        return {};
-    const std::unique_ptr<GSettingsSchema, decltype(&g_settings_schema_unref)> schema(
-        g_settings_schema_source_lookup(source, kGnomeSchema, TRUE), g_settings_schema_unref);
-    if (!schema || !g_settings_schema_has_key(schema.get(), kGnomeKey))
-        return {};
     const std::optional<std::string> tool = findProgram("gsettings");
     if (!tool)
         return {};
