@@ -49,6 +49,11 @@ Screen::Screen(support::Sandbox& sandbox)
     sandbox.addRecordingTool("bin/openbox-is-up");
     windowManager_.emplace("openbox", words("--sm-disable --startup openbox-is-up"), sandbox.path("openbox.log"));
     await("openbox", [&] { return !sandbox.callsOf("openbox-is-up").empty(); });
+    // The server takes up the keymap of xdotool's keyboard at its first key, and openbox answers by letting go of its
+    // key bindings and grabbing them again one by one: a binding pressed meanwhile would reach the focused window. So
+    // that first key is pressed here, where nothing listens, and the desktop is ready once openbox is done with it.
+    xdotool({"key", "shift"});
+    awaitWindowManager();
 
     tray_.emplace("trayer", words("--edge bottom --align left --widthtype pixel --width 96 --height 24"),
                   sandbox.path("trayer.log"));
@@ -106,6 +111,33 @@ unsigned long Screen::colourAt(QPoint position) const {
     const unsigned long colour = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
     return colour;
+}
+
+// openbox handles its events in turn, so by its answer to this request it has handled all that came before it.
+void Screen::awaitWindowManager() const {
+    Display* display = connection_.get();
+    const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    await("openbox's key bindings", [&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &count, &remaining,
+                           &data);
+        if (data)
+            XFree(data);
+        return type != None;
+    });
+    XDestroyWindow(display, probe);
+    XSync(display, False);
 }
 
 QRect Screen::frameOf(Window window) const {

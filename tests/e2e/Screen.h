@@ -32,6 +32,8 @@ public:
     unsigned long colourAt(QPoint position) const;
 
 private:
+    // Until the window manager has handled all that the server told it so far.
+    void awaitWindowManager() const;
     QRect frameOf(unsigned long window) const;
 
     Program server_;
