@@ -25,9 +25,13 @@ function leavesOf(xml) {
 const fieldsOf = (xml, name) => leavesOf(xml).filter(([each]) => each === name).map(([, text]) => text);
 const fieldOf = (xml, name) => fieldsOf(xml, name)[0] ?? "";
 
+// The channel opens as this script runs, in the document's head, so that its handshake with the host is over by the
+// time the page has loaded, and the first message does not wait for it.
+const channel = new Promise((ready) => new QWebChannel(qt.webChannelTransport, ready));
+
 // Resolves to a function that sends a message and resolves to its reply.
 async function connect({ onMessage, onAppearance }) {
-  const { host } = (await new Promise((ready) => new QWebChannel(qt.webChannelTransport, ready))).objects;
+  const { host } = (await channel).objects;
   const waiting = new Map();
   let sent = 0;
 
