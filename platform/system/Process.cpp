@@ -2,12 +2,13 @@
 
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include <fcntl.h>
-#include <grp.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -33,8 +34,16 @@ struct Report {
     int error;
 };
 
-// A sanitizer takes _exit() for the end of the program, and would report on the parent's threads from the child.
-[[noreturn]] void endChild(int status) {
+// The new process shares this one's memory until it becomes the program (see Launch), so it makes its system calls
+// itself: a sanitizer's wrappers would act on this process's state, and the C library's own for the ids would change
+// those of this process's threads.
+#define CHILD_SIDE __attribute__((no_sanitize("address", "thread", "undefined")))
+
+// The C library's own name for clone(). A thread sanitizer takes clone() for a fork, and would reset its records of
+// this process, which the new process shares, as if they were a copy.
+extern "C" int __clone(int (*function)(void*), void* stack, int flags, void* argument, ...);  // NOLINT
+
+[[noreturn]] CHILD_SIDE void endChild(int status) {
     syscall(SYS_exit_group, status);
     __builtin_unreachable();
 }
@@ -71,12 +80,14 @@ std::optional<int> reap(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
 }
 
-// The stretch between fork and exec. Other threads may have held any lock at the fork, so everything is prepared
-// beforehand, and the new process only makes system calls.
+// The stretch between the start of the new process and exec. The new process shares this one's memory until then, and
+// the starting thread waits meanwhile: so no page of a large host is copied, and no other thread of it is held up by
+// the copying. So everything is prepared beforehand, and the new process runs on stacks of its own and changes nothing
+// that this process reads. Other threads may hold any lock, so it takes none.
 class Launch {
 public:
     Launch(const Command& command, Child::Mode mode, int reports, int output)
-        : command_(command), mode_(mode), reports_(reports), output_(output) {
+        : command_(command), mode_(mode), reports_(reports), output_(output), stacks_(2 * kStackSize) {
         argv_.push_back(const_cast<char*>(command.program.c_str()));
         for (const std::string& argument : command.arguments)
             argv_.push_back(const_cast<char*>(argument.c_str()));
@@ -84,14 +95,12 @@ public:
     }
 
     // The id of the new process, or -1 and errno.
-    pid_t start() const {
+    pid_t start() {
         // Until its dispositions are reset, a signal would run one of the host's handlers in the new process.
         sigset_t all, previous;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &previous);
-        const pid_t pid = fork();
-        if (pid == 0)
-            becomeProgram();
+        const pid_t pid = __clone(&Launch::child, stackTop(0), CLONE_VM | CLONE_VFORK | SIGCHLD, this);
         const int error = errno;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         errno = error;
@@ -99,69 +108,83 @@ public:
     }
 
 private:
-    [[noreturn]] void becomeProgram() const {
-        // Before leaveParent(): the C library changes the ids of every thread it knows, and after _Fork it would wait
-        // for ever for one that a fork handler had just started.
+    static constexpr std::size_t kStackSize = 64 * 1024;
+
+    struct KernelAction {
+        void (*handler)(int);
+        unsigned long flags;
+        void (*restorer)();
+        std::uint64_t mask;
+    };
+
+    // The stacks grow down, one for the new process and one for a grandchild.
+    char* stackTop(int which) { return stacks_.data() + (which + 1) * kStackSize; }
+
+    CHILD_SIDE static int child(void* launch) { static_cast<Launch*>(launch)->becomeProgram(); }
+    CHILD_SIDE static int grandchild(void* launch) { static_cast<Launch*>(launch)->execute(); }
+
+    [[noreturn]] CHILD_SIDE void becomeProgram() {
         if (command_.identity && !assume(*command_.identity))
             fail(Step::kSwitchUser);
-        if (mode_ == Child::Mode::kDetached)
-            leaveParent();
-        report({.pid = getpid()});
+        if (mode_ == Child::Mode::kDetached) {
+            // It goes on in a grandchild, and its parent ends as soon as that has become the program, which leaves the
+            // reaping to the system.
+            if (__clone(&Launch::grandchild, stackTop(1), CLONE_VM | CLONE_VFORK | SIGCHLD, this) < 0)
+                fail(Step::kCreate);
+            endChild(0);
+        }
+        execute();
+    }
+
+    [[noreturn]] CHILD_SIDE void execute() const {
+        report({.pid = static_cast<pid_t>(syscall(SYS_getpid))});
         if (!redirectOutput())
             fail(Step::kCreate);
         closePrivateDescriptorsOnExec();
         resetSignals();
-        execv(argv_[0], argv_.data());
+        syscall(SYS_execve, argv_[0], argv_.data(), environ);
         fail(Step::kExecute);
     }
 
-    // Goes on in a grandchild. Its parent ends at once, which leaves the reaping to the system.
-    void leaveParent() const {
-        const pid_t pid = _Fork();
-        if (pid < 0)
-            fail(Step::kCreate);
-        if (pid > 0)
-            endChild(0);
+    CHILD_SIDE bool redirectOutput() const {
+        return output_ < 0 ||
+               (syscall(SYS_dup2, output_, STDOUT_FILENO) >= 0 &&
+                (command_.output != Output::kCaptureWithErrors || syscall(SYS_dup2, output_, STDERR_FILENO) >= 0));
     }
 
-    bool redirectOutput() const {
-        return output_ < 0 || (dup2(output_, STDOUT_FILENO) >= 0 &&
-                               (command_.output != Output::kCaptureWithErrors || dup2(output_, STDERR_FILENO) >= 0));
+    // Root is taken back first, because the starting thread may have been acting as a user.
+    CHILD_SIDE static bool assume(const Identity& identity) {
+        return syscall(SYS_setresuid, -1, 0, -1) == 0 &&
+               syscall(SYS_setgroups, identity.groups.size(), identity.groups.data()) == 0 &&
+               syscall(SYS_setresgid, identity.group, identity.group, identity.group) == 0 &&
+               syscall(SYS_setresuid, identity.user, identity.user, identity.user) == 0;
     }
 
-    // Root is taken back first, because another thread may have been acting as a user at the fork.
-    static bool assume(const Identity& identity) {
-        return seteuid(0) == 0 && setgroups(identity.groups.size(), identity.groups.data()) == 0 &&
-               setresgid(identity.group, identity.group, identity.group) == 0 &&
-               setresuid(identity.user, identity.user, identity.user) == 0;
-    }
-
-    static void closePrivateDescriptorsOnExec() {
-        if (close_range(kFirstPrivateDescriptor, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+    CHILD_SIDE static void closePrivateDescriptorsOnExec() {
+        if (syscall(SYS_close_range, kFirstPrivateDescriptor, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
             return;
         // Kernels before 5.11 need a call for each.
         rlimit limit{};
-        getrlimit(RLIMIT_NOFILE, &limit);
+        syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit);
         for (rlim_t descriptor = kFirstPrivateDescriptor; descriptor < limit.rlim_cur; ++descriptor)
-            fcntl(static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
+            syscall(SYS_fcntl, static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
     }
 
-    static void resetSignals() {
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
+    // What the program ignores or blocks, it would otherwise inherit; exec resets what has a handler.
+    CHILD_SIDE static void resetSignals() {
+        const KernelAction byDefault{.handler = SIG_DFL};
         for (int number = 1; number < NSIG; ++number)
-            sigaction(number, &action, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+            syscall(SYS_rt_sigaction, number, &byDefault, nullptr, sizeof byDefault.mask);
+        const std::uint64_t none = 0;
+        syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
     }
 
-    void report(const Report& news) const {
-        if (write(reports_, &news, sizeof news) < 0)
+    CHILD_SIDE void report(const Report& news) const {
+        if (syscall(SYS_write, reports_, &news, sizeof news) < 0)
             endChild(kNotStartedStatus);
     }
 
-    [[noreturn]] void fail(Step step) const {
+    [[noreturn]] CHILD_SIDE void fail(Step step) const {
         report({.pid = -1, .step = step, .error = errno});
         endChild(kNotStartedStatus);
     }
@@ -171,6 +194,7 @@ private:
     int reports_;
     int output_;
     std::vector<char*> argv_;
+    std::vector<char> stacks_;
 };
 
 StartFailure failureAt(Step step, int error) {
