@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <iterator>
+
 #include <QLineEdit>
 
 #include "platform/desktop/StatusItem.h"
@@ -135,6 +138,17 @@ TEST_F(DesktopWindow, ActivatingBringsBackOnlyWhatWasHiddenWithTheApplication) {
     application.activate();
     EXPECT_TRUE(isShown("window"));
     EXPECT_FALSE(isShown("other"));
+}
+
+// Qt would draw a border that is not clipped to the widget on threads of its own: each costs the process memory.
+TEST_F(DesktopWindow, DrawsItsBorderWithoutStartingThreads) {
+    Window window(application, mainWindow(), {});
+    window.setFrame({{}, {1200, 800}});
+    const auto threads = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}); };
+    const auto before = threads();
+    window.show();
+    static_cast<void>(findWidget("window")->grab());
+    EXPECT_EQ(threads(), before);
 }
 
 TEST_F(DesktopWindow, ViewsFollowItsSizeAndDrawTheirImage) {
