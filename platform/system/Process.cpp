@@ -87,21 +87,37 @@ std::optional<int> reap(pid_t pid) {
 class Launch {
 public:
     Launch(const Command& command, Child::Mode mode, int reports, int output)
-        : command_(command), mode_(mode), reports_(reports), output_(output), stacks_(2 * kStackSize) {
-        argv_.push_back(const_cast<char*>(command.program.c_str()));
+        : detached_(mode == Child::Mode::kDetached),
+          reports_(reports),
+          output_(output),
+          errorsToOutput_(command.output == Output::kCaptureWithErrors),
+          stacks_(2 * kStackSize) {
+        arguments_.push_back(const_cast<char*>(command.program.c_str()));
         for (const std::string& argument : command.arguments)
-            argv_.push_back(const_cast<char*>(argument.c_str()));
-        argv_.push_back(nullptr);
+            arguments_.push_back(const_cast<char*>(argument.c_str()));
+        arguments_.push_back(nullptr);
+        argv_ = arguments_.data();
+        hasIdentity_ = command.identity.has_value();
+        if (hasIdentity_) {
+            identity_ = {.user = command.identity->user,
+                         .group = command.identity->group,
+                         .groups = command.identity->groups.data(),
+                         .groupCount = command.identity->groups.size()};
+        }
+        childStack_ = stacks_.data() + kStackSize;
+        grandchildStack_ = stacks_.data() + 2 * kStackSize;
     }
 
-    // The id of the new process, or -1 and errno.
+    // The id of the new process, or -1 and errno. The new process's failed calls leave errno of this thread, which
+    // it shares, so errno is restored.
     pid_t start() {
+        const int before = errno;
         // Until its dispositions are reset, a signal would run one of the host's handlers in the new process.
         sigset_t all, previous;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &previous);
-        const pid_t pid = __clone(&Launch::child, stackTop(0), CLONE_VM | CLONE_VFORK | SIGCHLD, this);
-        const int error = errno;
+        const pid_t pid = __clone(&Launch::child, childStack_, CLONE_VM | CLONE_VFORK | SIGCHLD, this);
+        const int error = pid < 0 ? errno : before;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         errno = error;
         return pid;
@@ -110,6 +126,15 @@ public:
 private:
     static constexpr std::size_t kStackSize = 64 * 1024;
 
+    // What the new process reads, in plain values: the code of a container's accessors would run a sanitizer's
+    // bookkeeping there.
+    struct PlainIdentity {
+        uid_t user = 0;
+        gid_t group = 0;
+        const gid_t* groups = nullptr;
+        std::size_t groupCount = 0;
+    };
+
     struct KernelAction {
         void (*handler)(int);
         unsigned long flags;
@@ -117,19 +142,16 @@ private:
         std::uint64_t mask;
     };
 
-    // The stacks grow down, one for the new process and one for a grandchild.
-    char* stackTop(int which) { return stacks_.data() + (which + 1) * kStackSize; }
-
     CHILD_SIDE static int child(void* launch) { static_cast<Launch*>(launch)->becomeProgram(); }
     CHILD_SIDE static int grandchild(void* launch) { static_cast<Launch*>(launch)->execute(); }
 
     [[noreturn]] CHILD_SIDE void becomeProgram() {
-        if (command_.identity && !assume(*command_.identity))
+        if (hasIdentity_ && !assume(identity_))
             fail(Step::kSwitchUser);
-        if (mode_ == Child::Mode::kDetached) {
+        if (detached_) {
             // It goes on in a grandchild, and its parent ends as soon as that has become the program, which leaves the
             // reaping to the system.
-            if (__clone(&Launch::grandchild, stackTop(1), CLONE_VM | CLONE_VFORK | SIGCHLD, this) < 0)
+            if (__clone(&Launch::grandchild, grandchildStack_, CLONE_VM | CLONE_VFORK | SIGCHLD, this) < 0)
                 fail(Step::kCreate);
             endChild(0);
         }
@@ -142,20 +164,19 @@ private:
             fail(Step::kCreate);
         closePrivateDescriptorsOnExec();
         resetSignals();
-        syscall(SYS_execve, argv_[0], argv_.data(), environ);
+        syscall(SYS_execve, argv_[0], argv_, environ);
         fail(Step::kExecute);
     }
 
     CHILD_SIDE bool redirectOutput() const {
-        return output_ < 0 ||
-               (syscall(SYS_dup2, output_, STDOUT_FILENO) >= 0 &&
-                (command_.output != Output::kCaptureWithErrors || syscall(SYS_dup2, output_, STDERR_FILENO) >= 0));
+        return output_ < 0 || (syscall(SYS_dup2, output_, STDOUT_FILENO) >= 0 &&
+                               (!errorsToOutput_ || syscall(SYS_dup2, output_, STDERR_FILENO) >= 0));
     }
 
     // Root is taken back first, because the starting thread may have been acting as a user.
-    CHILD_SIDE static bool assume(const Identity& identity) {
+    CHILD_SIDE static bool assume(const PlainIdentity& identity) {
         return syscall(SYS_setresuid, -1, 0, -1) == 0 &&
-               syscall(SYS_setgroups, identity.groups.size(), identity.groups.data()) == 0 &&
+               syscall(SYS_setgroups, identity.groupCount, identity.groups) == 0 &&
                syscall(SYS_setresgid, identity.group, identity.group, identity.group) == 0 &&
                syscall(SYS_setresuid, identity.user, identity.user, identity.user) == 0;
     }
@@ -189,12 +210,18 @@ private:
         endChild(kNotStartedStatus);
     }
 
-    const Command& command_;
-    Child::Mode mode_;
+    bool detached_;
     int reports_;
     int output_;
-    std::vector<char*> argv_;
+    bool errorsToOutput_;
+    std::vector<char*> arguments_;
     std::vector<char> stacks_;
+    // Below, what the new process reads.
+    char* const* argv_ = nullptr;
+    bool hasIdentity_ = false;
+    PlainIdentity identity_;
+    char* childStack_ = nullptr;  // the stacks grow down
+    char* grandchildStack_ = nullptr;
 };
 
 StartFailure failureAt(Step step, int error) {

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csignal>
 #include <thread>
 
@@ -53,6 +54,33 @@ TEST(Child, ReportsAFailedStartAndLeavesNothingToReap) {
     const Child detached({.program = program, .arguments = {"600"}}, Child::Mode::kDetached);
     EXPECT_EQ(executableOf(detached.pid()), program);
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// The new process may share this one's memory until exec, so whatever it writes there would reach the starter.
+TEST(Child, LeavesTheStartingThreadAsItWas) {
+    const support::Sandbox sandbox;
+    const uid_t user = geteuid();
+    const FileDescriptor inheritable(fcntl(STDERR_FILENO, F_DUPFD, 50));
+    const auto previous = std::signal(SIGUSR2, SIG_IGN);
+    sigset_t blocked, mask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    for (const Child::Mode mode : {Child::Mode::kAwaited, Child::Mode::kDetached}) {
+        for (const std::string& program : {std::string("/bin/true"), sandbox.path("missing")}) {
+            SCOPED_TRACE(program);
+            errno = 0;
+            Child({.program = program, .output = Output::kDiscard, .identity = Identity{.user = 65534}}, mode).wait();
+            EXPECT_EQ(errno, 0);
+            EXPECT_EQ(std::signal(SIGUSR2, SIG_IGN), SIG_IGN);
+            pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+            EXPECT_TRUE(sigismember(&mask, SIGUSR1));
+            EXPECT_EQ(fcntl(inheritable.get(), F_GETFD), 0);
+            EXPECT_EQ(geteuid(), user);
+        }
+    }
+    pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+    std::signal(SIGUSR2, previous);
 }
 
 TEST(Child, StartsFromManyThreadsAtOnce) {
