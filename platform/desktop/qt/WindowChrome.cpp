@@ -66,7 +66,7 @@ private:
         const qreal half = 0.5 / devicePixelRatioF();
         QPainter painter(this);
         // The outline is the whole window's. Unclipped, Qt would rasterize all of it for each grip, on threads that it
-        // starts for the purpose and keeps: eight of them, each with a stack and memory of its own.
+        // starts for the purpose and keeps for half a minute, each with a stack and memory of its own.
         painter.setClipRect(rect());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(ink(palette(), 0.22F), 2 * half, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
