@@ -87,11 +87,11 @@ std::optional<int> reap(pid_t pid) {
 class Launch {
 public:
     Launch(const Command& command, Child::Mode mode, int reports, int output)
-        : detached_(mode == Child::Mode::kDetached),
+        : stacks_(2 * kStackSize),
+          detached_(mode == Child::Mode::kDetached),
           reports_(reports),
           output_(output),
-          errorsToOutput_(command.output == Output::kCaptureWithErrors),
-          stacks_(2 * kStackSize) {
+          errorsToOutput_(command.output == Output::kCaptureWithErrors) {
         arguments_.push_back(const_cast<char*>(command.program.c_str()));
         for (const std::string& argument : command.arguments)
             arguments_.push_back(const_cast<char*>(argument.c_str()));
@@ -210,13 +210,13 @@ private:
         endChild(kNotStartedStatus);
     }
 
+    // The new process reads all but these two, which hold what the others point into.
+    std::vector<char*> arguments_;
+    std::vector<char> stacks_;
     bool detached_;
     int reports_;
     int output_;
     bool errorsToOutput_;
-    std::vector<char*> arguments_;
-    std::vector<char> stacks_;
-    // Below, what the new process reads.
     char* const* argv_ = nullptr;
     bool hasIdentity_ = false;
     PlainIdentity identity_;
