@@ -1,10 +1,11 @@
 #include "platform/system/PropertyList.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
+#include <iconv.h>
 #include <plist/plist.h>
 
 #include "platform/system/ByteOrder.h"
@@ -15,40 +16,100 @@ namespace {
 
 using Allocation = std::unique_ptr<void, decltype(&std::free)>;
 
-// The parser sets no limits of its own: it recurses as deep as a list nests, and makes a copy of an object for every
-// reference to it. So a list is measured before it is handed over. The depth is one that a thread with a small stack
+// The XML parser keeps its own stack, but the library frees a list by recursion, and its binary parser recurses as
+// deep as a list nests and makes a copy of an object for every reference to it. So a binary list is measured before
+// it is handed over, and every list is measured again as built. The depth is one that a thread with a small stack
 // can take.
 constexpr std::size_t kMaxBytes = 64 << 20;
-constexpr std::size_t kMaxXmlContainers = 20000;
 constexpr int kMaxDepth = 256;
 
-// Where the markup that begins at `at` ends, for the kinds that may hold tags that the parser never sees.
-std::size_t endOfUnparsed(std::string_view text, std::size_t at) {
-    for (const auto& [opening, closing] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
-        if (text.substr(at).starts_with(opening))
-            return text.find(closing, at);
-    }
-    return at;
+std::atomic<PropertyList::RefusalReporter> refusalReporter{nullptr};
+
+void refuse(const char* reason) {
+    if (const PropertyList::RefusalReporter report = refusalReporter)
+        report(reason);
 }
 
-bool isModestXml(std::string_view text) {
-    std::size_t containers = 0;
-    int depth = 0;
-    for (std::size_t at = text.find('<'); at != text.npos; at = text.find('<', at + 1)) {
-        if (at = endOfUnparsed(text, at); at == text.npos)
-            break;
-        // A tag too long to end in sight counts as an opening one.
-        const std::string_view tag = text.substr(at, 64);
-        if (tag.starts_with("</array") || tag.starts_with("</dict")) {
-            depth = std::max(depth - 1, 0);
-        } else if (tag.starts_with("<array") || tag.starts_with("<dict")) {
-            const std::size_t end = tag.find('>');
-            const bool isEmpty = end != tag.npos && tag[end - 1] == '/';
-            if (++containers > kMaxXmlContainers || (!isEmpty && ++depth > kMaxDepth))
-                return false;
+// The values that a container holds; none for any other value.
+std::vector<plist_t> childrenOf(plist_t node) {
+    std::vector<plist_t> children;
+    if (PLIST_IS_ARRAY(node)) {
+        for (std::uint32_t index = 0; index < plist_array_get_size(node); ++index)
+            children.push_back(plist_array_get_item(node, index));
+    } else if (PLIST_IS_DICT(node)) {
+        plist_dict_iter position = nullptr;
+        plist_dict_new_iter(node, &position);
+        const Allocation ownedPosition(position, std::free);
+        for (plist_t value = nullptr;; children.push_back(value)) {
+            char* key = nullptr;
+            plist_dict_next_item(node, position, &key, &value);
+            std::free(key);
+            if (!value)
+                break;
         }
     }
+    return children;
+}
+
+bool isShallow(plist_t root) {
+    std::vector<std::pair<plist_t, int>> unvisited{{root, 1}};
+    while (!unvisited.empty()) {
+        const auto [node, depth] = unvisited.back();
+        unvisited.pop_back();
+        if (depth > kMaxDepth)
+            return false;
+        for (plist_t child : childrenOf(node))
+            unvisited.emplace_back(child, depth + 1);
+    }
     return true;
+}
+
+// Leaf by leaf, from the last value up, so that the library's own free never goes deeper than one level.
+void freeFromTheLeaves(plist_t root) {
+    for (plist_t node = root;;) {
+        if (const std::vector<plist_t> children = childrenOf(node); !children.empty()) {
+            node = children.back();
+            continue;
+        }
+        if (node == root)
+            return plist_free(root);
+        const plist_t parent = plist_get_parent(node);
+        if (PLIST_IS_ARRAY(parent)) {
+            plist_array_remove_item(parent, plist_array_get_size(parent) - 1);
+        } else {
+            char* key = nullptr;
+            plist_dict_get_item_key(node, &key);
+            const Allocation ownedKey(key, std::free);
+            plist_dict_remove_item(parent, key);
+        }
+        node = parent;
+    }
+}
+
+// The text as UTF-8 without a byte-order mark; UTF-16 is told by its mark or by how its first "<" is written.
+std::optional<std::string> asUtf8(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return std::string(bytes.substr(3));
+    const char* encoding = bytes.starts_with("\xFF\xFE") || bytes.starts_with("<\0"sv)   ? "UTF-16LE"
+                           : bytes.starts_with("\xFE\xFF") || bytes.starts_with("\0<"sv) ? "UTF-16BE"
+                                                                                         : nullptr;
+    if (!encoding)
+        return std::string(bytes);
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        bytes.remove_prefix(2);
+    const iconv_t converter = iconv_open("UTF-8", encoding);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    // A unit of two bytes takes at most three in UTF-8, a pair of them four.
+    std::string input(bytes), text(bytes.size() / 2 * 3, '\0');
+    char* from = input.data();
+    char* to = text.data();
+    std::size_t unread = input.size(), unused = text.size();
+    const bool isConverted = iconv(converter, &from, &unread, &to, &unused) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    text.resize(text.size() - unused);
+    return isConverted && unread == 0 ? std::optional(std::move(text)) : std::nullopt;
 }
 
 // Follows the references of a binary list, adding up what its objects would take in memory.
@@ -113,14 +174,27 @@ private:
 }  // namespace
 
 PropertyList PropertyList::parse(std::string_view bytes) {
-    if (bytes.size() > kMaxBytes ||
-        !(bytes.starts_with("bplist00") ? BinaryGauge::isModest(bytes) : isModestXml(bytes)))
+    const bool isBinary = bytes.starts_with("bplist00");
+    if (bytes.size() > kMaxBytes || (isBinary && !BinaryGauge::isModest(bytes))) {
+        refuse("A property list was refused: it is too large, or nests too deep");
         return {};
+    }
     // The parser counts on a zero byte after the text.
-    const std::string terminated(bytes);
+    const std::optional<std::string> terminated = isBinary ? std::string(bytes) : asUtf8(bytes);
+    if (!terminated)
+        return {};
     plist_t root = nullptr;
-    plist_from_memory(terminated.c_str(), static_cast<std::uint32_t>(terminated.size()), &root);
+    plist_from_memory(terminated->c_str(), static_cast<std::uint32_t>(terminated->size()), &root);
+    if (root && !isShallow(root)) {
+        freeFromTheLeaves(root);
+        refuse("A property list was refused: it nests deeper than 256 levels");
+        return {};
+    }
     return root ? PropertyList({root, plist_free}) : PropertyList();
+}
+
+void PropertyList::reportRefusalsTo(RefusalReporter report) {
+    refusalReporter = report;
 }
 
 PropertyList PropertyList::load(const std::string& path) {

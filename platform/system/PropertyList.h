@@ -17,8 +17,14 @@ class PropertyList {
 public:
     PropertyList() = default;
 
+    // XML in UTF-8, with or without a byte-order mark, or in UTF-16; or binary. A list too large or too deep is
+    // refused, and reported.
     static PropertyList parse(std::string_view bytes);
     static PropertyList load(const std::string& path);
+
+    // Where refusals go, from any thread; null for nowhere.
+    using RefusalReporter = void (*)(const char* reason);
+    static void reportRefusalsTo(RefusalReporter report);
 
     explicit operator bool() const { return node_ != nullptr; }
     bool isDictionary() const;

@@ -1,3 +1,5 @@
+#include <atomic>
+
 #include <gmock/gmock.h>
 #include <pthread.h>
 
@@ -72,8 +74,15 @@ std::string nestedArrays(int depth, const std::string& filler = "") {
     return text + "</plist>";
 }
 
-// On a thread with a stack as small as a host may give one.
+std::atomic<int> refusals;
+
+// On a thread with a stack as small as a host may give one. A list refused is reported.
 bool parsesOnASmallStack(const std::string& bytes) {
+    PropertyList::reportRefusalsTo([](const char* reason) {
+        EXPECT_THAT(reason, testing::HasSubstr("deeper than 256 levels"));
+        ++refusals;
+    });
+    const int refusedBefore = refusals;
     struct Job {
         const std::string& bytes;
         bool parsed = false;
@@ -90,14 +99,62 @@ bool parsesOnASmallStack(const std::string& bytes) {
     EXPECT_EQ(pthread_create(&thread, &attributes, parse, &job), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
+    PropertyList::reportRefusalsTo(nullptr);
+    EXPECT_EQ(refusals - refusedBefore, job.parsed ? 0 : 1);
     return job.parsed;
 }
 
 TEST(PropertyList, TakesNoDeeperNestingThanASmallStackHolds) {
     EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200)));
     EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200, "<dict/><array />")));
-    for (const char* filler : {"", "<!-- </array> -->", "<?note </dict>?>"})
+    std::vector<std::string> deepBinary;
+    for (char next = 1; next <= 100; ++next)
+        deepBinary.push_back({'\xA1', next});
+    deepBinary.push_back("\x51x");
+    EXPECT_TRUE(parsesOnASmallStack(binaryList(deepBinary)));
+
+    // Markup that hides a closing tag from whatever reads the text other than the parser does.
+    for (const char* filler : {"", "<!-- </array> -->", "<?note </dict>?>", "<dict><key>k</key><dict></dict></dict>"})
         EXPECT_FALSE(parsesOnASmallStack(nestedArrays(10000, filler))) << filler;
+    for (const auto& [opening, closing] : {std::pair{"<array a=\"</array>\">", "</array>"},
+                                           {"<array><!DOCTYPE x [</array>]>", "</array>"},
+                                           {"<array><? \" ?></array>\" ?>", "</array>"},
+                                           {"<dict><key>k</key>", "</dict>"}}) {
+        std::string text = "<plist>";
+        for (int level = 0; level < 12000; ++level)
+            text += opening;
+        for (int level = 0; level < 12000; ++level)
+            text += closing;
+        EXPECT_FALSE(parsesOnASmallStack(text + "</plist>")) << opening;
+    }
+}
+
+// The list in UTF-16, each unit in the order asked for.
+std::string utf16(std::u32string_view text, bool bigEndian) {
+    std::string bytes;
+    const auto add = [&](char32_t unit) {
+        bytes += bigEndian ? std::string{char(unit >> 8), char(unit)} : std::string{char(unit), char(unit >> 8)};
+    };
+    for (const char32_t character : text) {
+        if (character > 0xFFFF) {
+            add(0xD800 + ((character - 0x10000) >> 10));
+            add(0xDC00 + ((character - 0x10000) & 0x3FF));
+        } else {
+            add(character);
+        }
+    }
+    return bytes;
+}
+
+TEST(PropertyList, ReadsAByteOrderMarkAndUtf16AsThePlainForm) {
+    constexpr std::u32string_view kWide =
+        U"<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><dict><key>name</key><string>\u00E9\U0001F600</string>"
+        U"</dict></plist>";
+    const std::string plain = "<plist><dict><key>name</key><string>\u00E9\U0001F600</string></dict></plist>";
+    for (const std::string& bytes :
+         {plain, "\xEF\xBB\xBF" + plain, utf16(U"\uFEFF" + std::u32string(kWide), false),
+          utf16(U"\uFEFF" + std::u32string(kWide), true), utf16(kWide, false), utf16(kWide, true)})
+        EXPECT_EQ(PropertyList::parse(bytes)["name"].text(), "\u00E9\U0001F600") << bytes.substr(0, 8);
 }
 
 TEST(PropertyList, SurvivesEveryTruncationAndEveryDamagedByte) {
