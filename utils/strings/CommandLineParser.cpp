@@ -3,6 +3,7 @@
 #include "utils/logging/Log.h"
 #include "utils/strings/URLUtils.h"
 #include "utils/xml/XMLParser1.h"
+#include "utils/xml/XMLText.h"
 
 namespace FenwoUtils {
 namespace {
@@ -72,7 +73,13 @@ bool CommandLineParser::getArgumentsXML(std::string& out) const {
     document.initWithXMLString("<CommandLineArguments/>");
     XMLNodeHandle root = nullptr;
     document.getRootNode(root);
-    document.addMapToNode(root, arguments);
+    // A key that can't be an element's name is left out; a character that XML can't carry is replaced.
+    for (const auto& [key, value] : arguments) {
+        if (isXMLName(key))
+            document.addChildToNode(key, xmlSafeText(value), root);
+        else
+            kLog.to(logger_).warn("The argument %s is left out of the XML: its name can't be an element's", key);
+    }
     document.getXMLString(out);
     return true;
 }

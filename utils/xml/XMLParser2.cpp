@@ -4,6 +4,7 @@
 
 #include "platform/system/Files.h"
 #include "utils/files/WriteGuard.h"
+#include "utils/xml/XMLText.h"
 
 namespace FenwoUtils {
 namespace {
@@ -21,9 +22,12 @@ pugi::xpath_node firstMatch(const pugi::xml_document& document, const std::strin
     }
 }
 
+// In document order: the library keeps the order in which its steps found them.
 pugi::xpath_node_set allMatches(const pugi::xml_document& document, const std::string& xpath, XMLNodeHandle context) {
     try {
-        return (context ? nodeOf(context) : document.root()).select_nodes(xpath.c_str());
+        pugi::xpath_node_set matches = (context ? nodeOf(context) : document.root()).select_nodes(xpath.c_str());
+        matches.sort();
+        return matches;
     } catch (const pugi::xpath_exception&) {
         return {};
     }
@@ -42,6 +46,25 @@ XMLNodeHandle appendElement(pugi::xml_node parent, const std::string& name, cons
 
 struct TextWriter : pugi::xml_writer {
     void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+
+    // The library writes a control character as a two-digit reference, which XML 1.0 forbids below a space but for
+    // tab, line feed and carriage return, and any other byte as it stands.
+    std::string carriableText() const {
+        std::string carried;
+        std::size_t copied = 0;
+        for (std::size_t at = text.find("&#"); at != text.npos; at = text.find("&#", at + 2)) {
+            const std::string_view reference = std::string_view(text).substr(at, 5);
+            const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+            if (reference.size() < 5 || !isDigit(reference[2]) || !isDigit(reference[3]) || reference[4] != ';')
+                continue;
+            const int code = (reference[2] - '0') * 10 + (reference[3] - '0');
+            if (code >= ' ' || code == '\t' || code == '\n' || code == '\r')
+                continue;
+            carried.append(text, copied, at - copied).append("\uFFFD");
+            copied = at + reference.size();
+        }
+        return xmlSafeText(carried.append(text, copied));
+    }
 
     std::string text;
 };
@@ -216,7 +239,7 @@ bool XMLParser2::deleteNode(XMLNodeHandle node) {
 bool XMLParser2::getXMLString(std::string& out) const {
     TextWriter writer;
     document_->save(writer, "", pugi::format_raw);
-    out = std::move(writer.text);
+    out = writer.carriableText();
     return true;
 }
 
@@ -225,7 +248,7 @@ bool XMLParser2::getXMLStringOfNode(XMLNodeHandle node, std::string& out) const 
         return false;
     TextWriter writer;
     nodeOf(node).print(writer, "", pugi::format_raw);
-    out = std::move(writer.text);
+    out = writer.carriableText();
     return true;
 }
 

@@ -65,7 +65,8 @@ public:
     StringMap getMapOfNode(XMLNodeHandle node) const;
     StringMap getAttrsMapOfNode(XMLNodeHandle node) const;
 
-    // Values are escaped when written. Names are neither escaped nor checked.
+    // Values are escaped when written, and what XML cannot carry is written as U+FFFD. Names are neither escaped nor
+    // checked.
     bool addChildToNode(const std::string& name, const std::string& value, XMLNodeHandle parent);
     // Sets `newNode` to null on failure.
     bool addChildToNode(const std::string& name, const std::string& value, XMLNodeHandle parent,

@@ -1,10 +1,8 @@
 #include "utils/xml/XMLText.h"
 
-#include <algorithm>
-
 #include <libxml/tree.h>
+#include <utf8proc.h>
 
-#include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
 namespace FenwoUtils {
@@ -32,14 +30,50 @@ std::string xmlElement(const std::string& name, std::string_view text) {
     return xml;
 }
 
+namespace {
+
+constexpr char kReplacement[] = "\uFFFD";
+
+bool isXMLCharacter(utf8proc_int32_t c) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= ' ' && c < 0xFFFE && (c < 0xD800 || c > 0xDFFF)) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Calls `take` with each character that XML can carry, and with the length of each piece that it cannot.
+template <class Take, class Refuse>
+void readCharacters(std::string_view text, Take take, Refuse refuse) {
+    while (!text.empty()) {
+        utf8proc_int32_t character = 0;
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &character);
+        const std::size_t read = length > 0 ? length : 1;
+        if (length > 0 && isXMLCharacter(character))
+            take(text.substr(0, read));
+        else
+            refuse();
+        text.remove_prefix(read);
+    }
+}
+
+}  // namespace
+
 bool isXMLName(const std::string& name) {
-    return isXMLText(name) && xmlValidateName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
+    return isXMLText(name) && xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
 }
 
 bool isXMLText(std::string_view text) {
-    const auto isForbiddenControl = [](unsigned char c) { return c < ' ' && c != '\t' && c != '\n' && c != '\r'; };
-    return StringUtils::isValidUTF8(text) && std::ranges::none_of(text, isForbiddenControl) &&
-           text.find("\uFFFE") == text.npos && text.find("\uFFFF") == text.npos;
+    bool isCarried = true;
+    readCharacters(
+        text, [](std::string_view) {}, [&] { isCarried = false; });
+    return isCarried;
+}
+
+std::string xmlSafeText(std::string_view text) {
+    std::string safe;
+    safe.reserve(text.size());
+    readCharacters(
+        text, [&](std::string_view character) { safe += character; }, [&] { safe += kReplacement; });
+    return safe;
 }
 
 }  // namespace FenwoUtils

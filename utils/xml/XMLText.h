@@ -1,4 +1,5 @@
-// The small pieces of XML that messages are made of. Values are escaped; names are the caller's own and are not.
+// The small pieces of XML that messages are made of. Values are escaped, and what XML cannot carry is replaced;
+// names are the caller's own and are not checked.
 #pragma once
 
 #include <string>
@@ -16,9 +17,11 @@ std::string xmlRecord(const std::string& rootName, const XMLFields& fields);
 // <name>text</name>, without a declaration.
 std::string xmlElement(const std::string& name, std::string_view text);
 
-// Whether XML can hold this as the name of an element or attribute, and as a value.
+// Whether XML can hold this as the name of an element or attribute without a prefix, and as a value.
 bool isXMLName(const std::string& name);
 bool isXMLText(std::string_view text);
+// The text with U+FFFD in place of each character that XML cannot carry, and of each byte that is not UTF-8.
+std::string xmlSafeText(std::string_view text);
 
 constexpr const char* xmlBool(bool value) {
     return value ? "true" : "false";

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/support/LogRecorder.h"
+#include "tests/support/StrictXml.h"
 #include "utils/strings/CommandLineParser.h"
 
 namespace {
@@ -39,18 +40,22 @@ TEST(CommandLineParser, SetsValuesButNoEmptyOnes) {
     EXPECT_THAT(parser.arguments, ElementsAre(Pair("dims", "1")));
 }
 
-TEST(CommandLineParser, WritesWellFormedXMLWhateverItHolds) {
+TEST(CommandLineParser, WritesXMLThatAStrictReaderTakesWhateverItHolds) {
+    const support::LogRecorder log;
     CommandLineParser parser;
-    parser.arguments = {{"route", "é?a=<1>&amp;"}, {"a><b", "1"}, {"bell", "\a"}, {"bytes", "\xff"}, {"dims", "1,2"}};
+    parser.arguments = {{"route", "é?a=<1>&amp;"}, {"a><b", "1"},   {"bell", "\a"}, {"bytes", "\xff"},
+                        {"dims", "1,2"},           {"ns:key", "1"}, {"1st", "1"}};
 
     std::string xml;
     EXPECT_TRUE(parser.getArgumentsXML(xml));
-    EXPECT_EQ(xml, R"(<?xml version="1.0" encoding="UTF-8"?>
-<CommandLineArguments>
-  <dims>1,2</dims>
-  <route>é?a=&lt;1&gt;&amp;amp;</route>
-</CommandLineArguments>
-)");
+    EXPECT_EQ(xml,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CommandLineArguments>\n"
+              "  <bell>\uFFFD</bell>\n  <bytes>\uFFFD</bytes>\n  <dims>1,2</dims>\n"
+              "  <route>é?a=&lt;1&gt;&amp;amp;</route>\n</CommandLineArguments>\n");
+    EXPECT_EQ(support::strictXmlComplaint(xml), std::nullopt);
+    EXPECT_THAT(log.texts(fenwo::kLogWarn), ElementsAre(testing::StartsWith("The argument 1st is left out"),
+                                                        testing::StartsWith("The argument a><b is left out"),
+                                                        testing::StartsWith("The argument ns:key is left out")));
 }
 
 }  // namespace

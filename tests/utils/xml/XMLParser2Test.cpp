@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "tests/support/StrictXml.h"
 #include "utils/xml/XMLParser2.h"
 #include "utils/xml/XMLText.h"
 
@@ -108,11 +109,70 @@ TEST_F(XMLParser2Test, BuildsAndEscapes) {
     EXPECT_TRUE(parser.setValueForXQuery("/r/@v", "2"));
     EXPECT_TRUE(parser.deleteNode(parser.getNodeForXQuery("//gone")));
 
-    EXPECT_EQ(written(), kDeclaration + R"(<r v="2"><set>s</set><c q="&quot;&#09;">a&lt;b&amp;&#01;</c>)"
+    EXPECT_EQ(written(), kDeclaration + R"(<r v="2"><set>s</set><c q="&quot;&#09;">a&lt;b&amp;)"
+                                        "\uFFFD</c>"
                                         "<empty></empty><z>1</z></r>");
     std::string first;
     EXPECT_TRUE(parser.getNodeFirstChildString(root, first));
     EXPECT_EQ(first, "<set>s</set>");
+}
+
+TEST_F(XMLParser2Test, WritesOnlyWhatAStrictReaderTakes) {
+    // What was read may hold it too: the library takes any reference and any byte.
+    XMLNodeHandle root = parse("<r><read a='&#27;'>&#1;\xFF<![CDATA[\x02]]></read></r>");
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\x01"
+         "b.txt",
+         "a\uFFFD"
+         "b.txt"},
+        {"\x1B[pw", "\uFFFD[pw"},
+        {"cut\xC3", "cut\uFFFD"},
+        {"\uFFFE\uFFFF\uFFFDx", "\uFFFD\uFFFD\uFFFDx"},
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"tab\tline\n\u00E9\U0001F600", "tab\tline\n\u00E9\U0001F600"},
+        {"&#01; as typed", "&#01; as typed"},
+    };
+    for (const auto& [value, carried] : cases) {
+        XMLNodeHandle child = nullptr;
+        ASSERT_TRUE(parser.addChildToNode("v", value, root, child));
+        parser.addAttributeToNode(child, "a", value);
+        std::string node;
+        EXPECT_TRUE(parser.getXMLStringOfNode(child, node));
+        EXPECT_EQ(support::strictXmlComplaint(node), std::nullopt) << node;
+    }
+    const std::string xml = written();
+    ASSERT_EQ(support::strictXmlComplaint(xml), std::nullopt) << xml;
+
+    XMLParser2 reader;
+    ASSERT_TRUE(reader.initWithXMLString(xml));
+    EXPECT_EQ(reader.text("//read"), "\uFFFD\uFFFD");
+    EXPECT_EQ(reader.text("//read/@a"), "\uFFFD");
+    std::vector<std::string> values;
+    reader.stringValueListForXQuery("//v", values, &count);
+    std::vector<std::string> expected;
+    for (const auto& [value, carried] : cases)
+        expected.push_back(carried);
+    EXPECT_EQ(values, expected);
+}
+
+TEST_F(XMLParser2Test, ListsNodesInDocumentOrder) {
+    parse("<r i='0'><a i='1'><b i='2'/></a><c i='3'/><b i='4'/></r>");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"//c | //b | //a", {"1", "2", "3", "4"}},
+        {"//b/ancestor-or-self::*", {"0", "1", "2", "4"}},
+        {"//c/@i | //a/@i | //b/preceding::*/@i", {"1", "2", "3"}},
+    };
+    for (const auto& [xpath, expected] : cases) {
+        std::vector<std::string> ids;
+        for (XMLNodeHandle node : parser.getNodeListForXQuery(xpath, &count))
+            ids.push_back(node ? parser.text("@i", node) : "");
+        std::vector<std::string> values;
+        parser.stringValueListForXQuery(xpath, values, &count);
+        if (ids.front().empty())
+            ids = values;
+        EXPECT_EQ(ids, expected) << xpath;
+        EXPECT_EQ(values.size(), expected.size()) << xpath;
+    }
 }
 
 TEST_F(XMLParser2Test, CopiesANodeAndHandsBackTheCopy) {
