@@ -6,6 +6,7 @@
 #include "applet/PrefsManagerWrapper.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/StrictXml.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ class PrefsManagerWrapperTest : public testing::Test {
 protected:
     PrefsManagerWrapperTest() { gateway.registerHost(host.callbacks()); }
 
-    bool load(const std::string& content) {
-        const std::string path = sandbox.write("config.xml", "<RanthConfig>" + content + "</RanthConfig>");
+    bool load(const std::string& content) { return loadFile("<RanthConfig>" + content + "</RanthConfig>"); }
+
+    bool loadFile(const std::string& whole) {
+        const std::string path = sandbox.write("config.xml", whole);
         host.reply("GetLocalConfigXmlPath", "<r><output>" + path + "</output></r>");
         return client.initLocalConfig();
     }
@@ -98,6 +101,20 @@ TEST_F(PrefsManagerWrapperTest, KeepsNamesFromTheFileOutOfTheMarkup) {
 
     EXPECT_EQ(client.localConfigXml(), kDeclaration + "<data><configs><ns><ok>2</ok></ns></configs></data>");
     EXPECT_EQ(client.getNamespaceProperty("two words", "k", "none"), "3");
+}
+
+TEST_F(PrefsManagerWrapperTest, PublishesWhatAStrictReaderTakesFromAFileThatUsesNamespaces) {
+    ASSERT_TRUE(loadFile(R"(<?xml version="1.0"?><RanthConfig xmlns:h="urn:h" xmlns:r="urn:r" xmlns:unused="urn:u">
+        <config><namespace name="ns"><p name="h:k">1</p><p name="ok">&#1;2</p></namespace>
+        <namespace name="h:ns"><p name="k">3</p></namespace></config>
+        <redirections r:version="2"><h:hostRedirections><link><from>a</from><to>b</to></link></h:hostRedirections>
+        <inner xmlns:h="urn:inner"><h:x/></inner></redirections></RanthConfig>)"));
+
+    const std::string xml = client.localConfigXml();
+    EXPECT_EQ(support::strictXmlComplaint(xml), std::nullopt) << xml;
+    EXPECT_THAT(xml, testing::HasSubstr("<configs><ns><ok>\uFFFD2</ok></ns></configs>"));
+    EXPECT_THAT(xml, testing::HasSubstr(R"(<redirections r:version="2" xmlns:h="urn:h" xmlns:r="urn:r">)"));
+    EXPECT_THAT(xml, testing::HasSubstr(R"(<inner xmlns:h="urn:inner"><h:x/></inner>)"));
 }
 
 TEST_F(PrefsManagerWrapperTest, KeepsFirstValuesThroughReloadsAndFailures) {

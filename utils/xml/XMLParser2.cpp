@@ -1,5 +1,8 @@
 #include "utils/xml/XMLParser2.h"
 
+#include <set>
+#include <string_view>
+
 #include <pugixml.hpp>
 
 #include "platform/system/Files.h"
@@ -42,6 +45,51 @@ XMLNodeHandle appendElement(pugi::xml_node parent, const std::string& name, cons
     const pugi::xml_node element = parent.append_child(name.c_str());
     element.text().set(value.c_str());
     return element.internal_object();
+}
+
+std::string_view prefixOf(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    return colon == name.npos ? std::string_view() : name.substr(0, colon);
+}
+
+// Each node below `top`, `top` too, without recursion.
+template <class Visit>
+void forEachElement(pugi::xml_node top, Visit visit) {
+    for (pugi::xml_node node = top; node;) {
+        if (node.type() == pugi::node_element)
+            visit(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling())
+            node = node.parent();
+        node = node == top ? pugi::xml_node() : node.next_sibling();
+    }
+}
+
+// A copy of an element gets the declarations of the prefixes that it uses and that only the original's ancestors
+// declare, so that the copy reads alike in a reader that knows namespaces.
+void carryNamespaces(pugi::xml_node source, pugi::xml_node copy) {
+    std::set<std::string, std::less<>> prefixes;
+    forEachElement(copy, [&](pugi::xml_node element) {
+        prefixes.emplace(prefixOf(element.name()));
+        for (const pugi::xml_attribute attribute : element.attributes()) {
+            if (prefixOf(attribute.name()) != "xmlns")
+                prefixes.emplace(prefixOf(attribute.name()));
+        }
+    });
+    for (const std::string& prefix : prefixes) {
+        const std::string declaration = "xmlns:" + prefix;
+        if (prefix.empty() || prefix == "xml" || copy.attribute(declaration.c_str()))
+            continue;
+        for (pugi::xml_node ancestor = source.parent(); ancestor; ancestor = ancestor.parent()) {
+            if (const pugi::xml_attribute declared = ancestor.attribute(declaration.c_str())) {
+                copy.append_attribute(declaration.c_str()).set_value(declared.value());
+                break;
+            }
+        }
+    }
 }
 
 struct TextWriter : pugi::xml_writer {
@@ -199,7 +247,10 @@ bool XMLParser2::addChildToNode(const std::string& name, const std::string& valu
 bool XMLParser2::addChildToNode(XMLNodeHandle& node, XMLNodeHandle parent) {
     if (!node || !parent)
         return false;
-    node = nodeOf(parent).append_copy(nodeOf(node)).internal_object();
+    const pugi::xml_node source = nodeOf(node);
+    const pugi::xml_node copy = nodeOf(parent).append_copy(source);
+    carryNamespaces(source, copy);
+    node = copy.internal_object();
     return node != nullptr;
 }
 

@@ -71,7 +71,8 @@ public:
     // Sets `newNode` to null on failure.
     bool addChildToNode(const std::string& name, const std::string& value, XMLNodeHandle parent,
                         XMLNodeHandle& newNode);
-    // Appends a deep copy of `node`, which may belong to any document, and points `node` at the copy.
+    // Appends a deep copy of `node`, which may belong to any document, and points `node` at the copy. The copy
+    // declares the prefixes that it uses and that the original's ancestors declared.
     bool addChildToNode(XMLNodeHandle& node, XMLNodeHandle parent);
     // An attribute of the same name stays.
     bool addAttributeToNode(XMLNodeHandle node, const std::string& name, const std::string& value);
