@@ -106,7 +106,8 @@ AppletMessageOutput ContainerMessageManager::GetServiceConfig(const std::string&
     if (FileUtils::GetDirectoryPath(FileUtils::PATH_TYPE_FENWO_DREL, path) &&
         FileUtils::AppendPath(path, "/Configs/ServiceConfig.xml"))
         FileUtils::LoadContentOfFileAtPath(path, text);
-    return text;
+    // The text is read into UTF-8 whatever the file's encoding.
+    return FenwoUtils::declaredAsUTF8(std::move(text));
 }
 
 AppletMessageOutput ContainerMessageManager::IsRedirectionPresent(const std::string&) {

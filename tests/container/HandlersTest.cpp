@@ -8,6 +8,7 @@
 #include "container/ContainerMessageManager.h"
 #include "tests/support/ModuleRig.h"
 #include "tests/support/Programs.h"
+#include "tests/support/StrictXml.h"
 #include "tests/support/Transcript.h"
 
 using namespace std::chrono_literals;
@@ -126,6 +127,20 @@ TEST_F(Handlers, AnswersFollowTheFilesAndProcessesOfTheMachine) {
     send("StartWorkflow");
     EXPECT_THAT(answers(),
                 ElementsAre("<config/>", "true", "true", document("<data><configs><n><k>v</k></n></configs></data>")));
+}
+
+TEST_F(Handlers, TheServiceConfigurationIsDeclaredAsWhatItIsSentIn) {
+    initializeModule();
+    std::string wide = "\xFF\xFE";
+    for (const char c : std::string(R"(<?xml version="1.0" encoding="UTF-16"?><config name=")") + "\xE9" + "\"/>")
+        wide += {c, '\0'};
+    for (const std::string& bytes :
+         {wide, std::string("<?xml version='1.0' encoding='ISO-8859-1'?><config name='\xE9'/>")}) {
+        sandbox.write("Library/Application Support/Kavrin/Fenwo/Configs/ServiceConfig.xml", bytes);
+        const std::string reply = send("GetServiceConfig");
+        EXPECT_EQ(support::strictXmlComplaint(reply), std::nullopt) << reply;
+        EXPECT_EQ(valueIn(reply, "/config/@name"), "\u00E9");
+    }
 }
 
 TEST_F(Handlers, TheFileBrowserOpensOnlyWhatExists) {

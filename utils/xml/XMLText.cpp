@@ -76,4 +76,24 @@ std::string xmlSafeText(std::string_view text) {
     return safe;
 }
 
+std::string declaredAsUTF8(std::string xml) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const std::size_t end = xml.find("?>");
+    if (!xml.starts_with("<?xml") || xml.size() < 6 || !isSpace(xml[5]) || end == xml.npos)
+        return xml;
+    std::size_t at = xml.find("encoding", 5);
+    if (at > end)
+        return xml;
+    for (at += std::string_view("encoding").size(); isSpace(xml[at]);)
+        ++at;
+    if (xml[at++] != '=')
+        return xml;
+    while (isSpace(xml[at]))
+        ++at;
+    const std::size_t close = xml[at] == '"' || xml[at] == '\'' ? xml.find(xml[at], at + 1) : xml.npos;
+    if (close < end)
+        xml.replace(at + 1, close - at - 1, "UTF-8");
+    return xml;
+}
+
 }  // namespace FenwoUtils

@@ -22,6 +22,8 @@ bool isXMLName(const std::string& name);
 bool isXMLText(std::string_view text);
 // The text with U+FFFD in place of each character that XML cannot carry, and of each byte that is not UTF-8.
 std::string xmlSafeText(std::string_view text);
+// A document read into UTF-8 from another encoding, with a declaration that says so.
+std::string declaredAsUTF8(std::string xml);
 
 constexpr const char* xmlBool(bool value) {
     return value ? "true" : "false";

@@ -219,6 +219,22 @@ TEST_F(XMLParser2Test, SurvivesNestingDeeperThanTheStack) {
     EXPECT_TRUE(written() == kDeclaration + "<r>" + tower + "</r>");
 }
 
+TEST(XMLText, DeclaresTheEncodingThatTheBytesHave) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(<?xml version="1.0" encoding="UTF-16"?><a/>)", R"(<?xml version="1.0" encoding="UTF-8"?><a/>)"},
+        {"<?xml version='1.0'\n encoding = 'latin1' standalone='yes'?><a/>",
+         "<?xml version='1.0'\n encoding = 'UTF-8' standalone='yes'?><a/>"},
+        {R"(<?xml version="1.0"?><a encoding="UTF-16"/>)", R"(<?xml version="1.0"?><a encoding="UTF-16"/>)"},
+        {R"(<a/><?xml encoding="x"?>)", R"(<a/><?xml encoding="x"?>)"},
+        {R"(<?xml-stylesheet encoding="x"?><a/>)", R"(<?xml-stylesheet encoding="x"?><a/>)"},
+        {R"(<?xml version="1.0" encoding="UTF-16)", R"(<?xml version="1.0" encoding="UTF-16)"},
+        {R"(<?xml version="1.0" encoding=?>)", R"(<?xml version="1.0" encoding=?>)"},
+        {"", ""},
+    };
+    for (const auto& [xml, declared] : cases)
+        EXPECT_EQ(declaredAsUTF8(xml), declared);
+}
+
 TEST(XMLText, WritesRecordsInOrderAndEscaped) {
     EXPECT_EQ(xmlRecord("r", {{"z", "</z>"}, {"a", ""}}), kDeclaration + "<r><z>&lt;/z&gt;</z><a></a></r>");
     EXPECT_EQ(xmlElement("e", "a&b"), "<e>a&amp;b</e>");
