@@ -99,6 +99,32 @@ private:
     std::string text_;
 };
 
+// The library measures an entity once, however often it is referred to, and expands every reference where a value
+// is read: a few kilobytes could read as gigabytes. So a reference to an entity of the document's own reads as
+// nothing; the predefined ones and character references are text already. Without recursion, as the tree may be
+// deep.
+void dropEntityReferences(xmlNode* top) {
+    std::vector<xmlNode*> unvisited{top};
+    while (!unvisited.empty()) {
+        xmlNode* node = unvisited.back();
+        unvisited.pop_back();
+        for (xmlNode* child = node->children; child;) {
+            xmlNode* next = child->next;
+            if (child->type == XML_ENTITY_REF_NODE) {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            } else if (child->type == XML_ELEMENT_NODE) {
+                unvisited.push_back(child);
+            }
+            child = next;
+        }
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+                unvisited.push_back(reinterpret_cast<xmlNode*>(attribute));
+        }
+    }
+}
+
 }  // namespace
 
 namespace libxml {
@@ -176,6 +202,7 @@ std::optional<std::string> XMLParser1::Storage::parse(std::string_view xml, cons
                                       encoding ? kOptions | XML_PARSE_IGNORE_ENC : kOptions));
     if (!document_)
         return describe(parser->lastError);
+    dropEntityReferences(libxml::nodeOf(document_.get()));
     return std::nullopt;
 }
 

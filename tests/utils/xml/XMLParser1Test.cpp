@@ -197,4 +197,25 @@ TEST_F(XMLParser1Test, ReadsNoExternalEntity) {
     EXPECT_EQ(text, "[]");
 }
 
+TEST_F(XMLParser1Test, ExpandsNoEntityOfTheDocumentsOwn) {
+    // Each reference stands for the whole entity, which the library measures only once.
+    std::string references;
+    for (int copy = 0; copy < 5000; ++copy)
+        references += "&e;";
+    const std::string xml = "<!DOCTYPE r [<!ENTITY e '" + std::string(2000, 'x') +
+                            "'>]><r a='&lt;'>&lt;&#233;&amp;<b>" + references + "</b><![CDATA[&e;]]></r>";
+    XMLNodeHandle root = parse(xml);
+
+    std::vector<std::string> values;
+    for (const char* query : {"/r", "/r/b", "string(/r)", "concat(/r, /r/@a)", "//b/node()"})
+        parser.stringValueListForXQuery(query, values, nullptr);
+    for (const auto& map : {parser.getMapFromNode(root), parser.getMapOfNode(root), parser.getAttrsMapOfNode(root)}) {
+        for (const auto& [name, value] : map)
+            values.push_back(value);
+    }
+    for (const std::string& value : values)
+        EXPECT_LE(value.size(), xml.size()) << value.substr(0, 40);
+    EXPECT_EQ(values.front().substr(0, 64), "<\u00E9&&e;");
+}
+
 }  // namespace
