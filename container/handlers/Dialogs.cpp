@@ -22,8 +22,14 @@ std::vector<std::string> fileTypes(const Request& request) {
 MessageObject filePickerResponse(const MessageObject& message, const Request& request,
                                  const std::vector<std::string>& paths) {
     FenwoUtils::XMLFields fields{{"requestId", request.text("//requestId")}};
-    for (const std::string& path : paths)
-        fields.emplace_back("path", path);
+    for (const std::string& path : paths) {
+        // A path with a character that XML can't carry would come back as another path.
+        if (FenwoUtils::isXMLText(path))
+            fields.emplace_back("path", path);
+        else
+            kLog.warn("A chosen path is left out of the reply, since XML can't carry its name: %s",
+                      FenwoUtils::xmlSafeText(path));
+    }
 
     MessageObject response("Applet", "FilePickerResponse", FenwoUtils::xmlRecord("data", fields));
     response.targetID = message.sourceID;

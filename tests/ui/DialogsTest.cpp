@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "tests/support/ModuleRig.h"
+#include "tests/support/StrictXml.h"
 #include "tests/support/Widgets.h"
 #include "utils/xml/XMLText.h"
 
@@ -99,6 +100,29 @@ TEST_F(DialogsTest, TheRequestSaysWhatMayBeChosenAndTheChoiceGoesBackToItsSender
     }
 }
 
+TEST_F(DialogsTest, AChoiceThatXMLCannotCarryIsLeftOutOfAReplyThatAStrictReaderTakes) {
+    for (const char* name : {"a\x01"
+                             "b.txt",
+                             "esc\x1B.txt"})
+        sandbox.write("my filés/" + std::string(name), "");
+    auto reply = sendFromThread("ShowFilePickerDialog", request(inFolder));
+    chooseInFilePanel(
+        {"a\x01"
+         "b.txt",
+         "a.txt", "esc\x1B.txt"});
+    EXPECT_EQ(await(std::move(reply)), "true");
+
+    const std::vector<MessageObject> sent = host.sent("FilePickerResponse");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(strictXmlComplaint(sent[0].xmlData), std::nullopt) << sent[0].xmlData;
+    EXPECT_THAT(responses(), ElementsAre(response({folder + "/a.txt"})));
+    EXPECT_EQ(host.log.count(40, "ContainerMessageManager",
+                             "A chosen path is left out of the reply, since XML can't carry its name: " + folder +
+                                 "/a\uFFFD"
+                                 "b.txt"),
+              1);
+}
+
 TEST_F(DialogsTest, APanelStartsAtAFolderGivenByFileUrlOrPlainPathElseAtItsDefaultPlace) {
     const std::pair<std::string, std::string> starts[] = {
         {"", ""},
@@ -152,6 +176,13 @@ TEST_F(DialogsTest, ThePromptNamesTheHostAndHandsThePasswordToItsCallerAlone) {
     reply = sendFromThread("ShowAuthenticationPrompt", "");
     answerCredentialsPrompt("", "");
     EXPECT_EQ(valueIn(await(std::move(reply)), "/data/status"), "success");
+
+    // A character that XML can't carry would make the whole reply unreadable.
+    reply = sendFromThread("ShowAuthenticationPrompt", kPromptRequest);
+    answerCredentialsPrompt("a\x01", "pw\x1B");
+    const std::string typed = await(std::move(reply));
+    EXPECT_EQ(strictXmlComplaint(typed), std::nullopt) << typed;
+    EXPECT_EQ(valueIn(typed, "/data/password"), "pw\uFFFD");
 
     reply = sendFromThread("ShowAuthenticationPrompt", kPromptRequest);
     fillIn("passwordField", "s3cret");
