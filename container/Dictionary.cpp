@@ -10,6 +10,9 @@
 
 namespace {
 
+// A text's value is never nested; this much still fits a worker's stack of 256 KiB.
+constexpr int kDeepestValue = 64;
+
 // Steps through the top level of a JSON text. jsoncpp reads each name and value, but a whole object from it would
 // have lost the order of its members.
 class JsonCursor {
@@ -23,6 +26,8 @@ public:
         Json::CharReaderBuilder builder;
         builder["collectComments"] = false;
         builder["skipBom"] = false;
+        // The reader recurses once for each level, and its own limit lies deeper than a small stack reaches.
+        builder["stackLimit"] = kDeepestValue;
         reader_.reset(builder.newCharReader());
     }
 

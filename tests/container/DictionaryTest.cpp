@@ -8,6 +8,7 @@
 #include "platform/system/Bundle.h"
 #include "platform/system/Process.h"
 #include "tests/support/ModuleRig.h"
+#include "tests/support/SmallStack.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,21 @@ TEST(Dictionary, TakesTheTextsOfAnObjectInDocumentOrder) {
         EXPECT_EQ(parseDictionary(json, dictionary), valid);
         EXPECT_EQ(dictionary, texts);
     }
+}
+
+TEST(Dictionary, RefusesNestingThatASmallStackCannotHold) {
+    for (const int depth : {999, 100'000}) {
+        const std::string json = R"({"a": "1", "deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+        Dictionary dictionary;
+        bool parsed = true;
+        support::runOnASmallStack([&] { parsed = parseDictionary(json, dictionary); });
+        EXPECT_FALSE(parsed) << depth;
+        EXPECT_EQ(dictionary, (Dictionary{{"a", "1"}}));
+    }
+    Dictionary dictionary;
+    support::runOnASmallStack([&] {
+        EXPECT_TRUE(parseDictionary(R"({"a": )" + std::string(60, '[') + std::string(60, ']') + "}", dictionary));
+    });
 }
 
 // The main bundle is the one around the running program, so the test runs itself again from a bundle that it may

@@ -1,9 +1,9 @@
 #include <atomic>
 
 #include <gmock/gmock.h>
-#include <pthread.h>
 
 #include "platform/system/PropertyList.h"
+#include "tests/support/SmallStack.h"
 
 using namespace std::string_literals;
 
@@ -83,25 +83,11 @@ bool parsesOnASmallStack(const std::string& bytes) {
         ++refusals;
     });
     const int refusedBefore = refusals;
-    struct Job {
-        const std::string& bytes;
-        bool parsed = false;
-    } job{bytes};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 << 10);
-    pthread_t thread;
-    const auto parse = [](void* context) -> void* {
-        Job& asked = *static_cast<Job*>(context);
-        asked.parsed = bool(PropertyList::parse(asked.bytes));
-        return nullptr;
-    };
-    EXPECT_EQ(pthread_create(&thread, &attributes, parse, &job), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+    bool parsed = false;
+    support::runOnASmallStack([&] { parsed = bool(PropertyList::parse(bytes)); });
     PropertyList::reportRefusalsTo(nullptr);
-    EXPECT_EQ(refusals - refusedBefore, job.parsed ? 0 : 1);
-    return job.parsed;
+    EXPECT_EQ(refusals - refusedBefore, parsed ? 0 : 1);
+    return parsed;
 }
 
 TEST(PropertyList, TakesNoDeeperNestingThanASmallStackHolds) {
