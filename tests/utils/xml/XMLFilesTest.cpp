@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include "tests/support/Sandbox.h"
+#include "tests/support/SmallStack.h"
 #include "utils/xml/XMLParser1.h"
 #include "utils/xml/XMLParser2.h"
 
 namespace {
 
+using FenwoUtils::XMLNodeHandle;
 using FenwoUtils::XMLParser1;
 using FenwoUtils::XMLParser2;
 
@@ -58,6 +60,32 @@ TYPED_TEST(XMLFiles, AreNotWrittenThroughLinks) {
 
     EXPECT_TRUE(parser.writeXMLToFilePathInUTF8(sandbox.path("linked/a.xml"), true));
     EXPECT_EQ(support::readFile(victim), kWritten<TypeParam>);
+}
+
+TYPED_TEST(XMLFiles, OfAnyDepthAreReadWrittenAndFreedOnASmallStack) {
+    for (const int depth : {250, 100'000}) {
+        std::string xml;
+        for (int level = 0; level < depth; ++level)
+            xml += "<a x='1'>";
+        xml += "<leaf>&lt;&#233;</leaf>";
+        for (int level = 0; level < depth; ++level)
+            xml += "</a>";
+        support::runOnASmallStack([&] {
+            TypeParam parser;
+            if (!parser.initWithXMLString(xml))
+                return;
+            std::string value;
+            EXPECT_TRUE(parser.stringValueForXQuery("//leaf", value));
+            EXPECT_EQ(value, "<\u00E9");
+            XMLNodeHandle root = nullptr;
+            ASSERT_TRUE(parser.getRootNode(root));
+            EXPECT_TRUE(parser.stringValueForXQuery("/a", value));
+            EXPECT_TRUE(parser.getXMLString(value) && parser.getXMLStringOfNode(root, value));
+            XMLNodeHandle copy = parser.getNodeForXQuery("/a/a");
+            EXPECT_TRUE(parser.addChildToNode(copy, root));
+            EXPECT_TRUE(parser.getXMLString(value));
+        });
+    }
 }
 
 }  // namespace
