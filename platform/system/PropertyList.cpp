@@ -1,5 +1,6 @@
 #include "platform/system/PropertyList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,8 @@ using Allocation = std::unique_ptr<void, decltype(&std::free)>;
 // can take.
 constexpr std::size_t kMaxBytes = 64 << 20;
 constexpr int kMaxDepth = 256;
+// Each value that the XML parser builds begins with a "<", wherever the text has it.
+constexpr std::size_t kMaxXmlValues = 200000;
 
 std::atomic<PropertyList::RefusalReporter> refusalReporter{nullptr};
 
@@ -176,13 +179,17 @@ private:
 PropertyList PropertyList::parse(std::string_view bytes) {
     const bool isBinary = bytes.starts_with("bplist00");
     if (bytes.size() > kMaxBytes || (isBinary && !BinaryGauge::isModest(bytes))) {
-        refuse("A property list was refused: it is too large, or nests too deep");
+        refuse("A property list was refused: it is damaged, larger than 64 MiB, or nests deeper than 256 levels");
         return {};
     }
     // The parser counts on a zero byte after the text.
     const std::optional<std::string> terminated = isBinary ? std::string(bytes) : asUtf8(bytes);
     if (!terminated)
         return {};
+    if (!isBinary && static_cast<std::size_t>(std::ranges::count(*terminated, '<')) > kMaxXmlValues) {
+        refuse("A property list was refused: it holds more than 200000 values");
+        return {};
+    }
     plist_t root = nullptr;
     plist_from_memory(terminated->c_str(), static_cast<std::uint32_t>(terminated->size()), &root);
     if (root && !isShallow(root)) {
