@@ -97,8 +97,8 @@ TEST(PropertyList, TakesNoDeeperNestingThanASmallStackHolds) {
     EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200)));
     EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200, "<dict/><array />")));
     std::vector<std::string> deepBinary;
-    for (char next = 1; next <= 100; ++next)
-        deepBinary.push_back({'\xA1', next});
+    for (unsigned char next = 1; next < 250; ++next)
+        deepBinary.push_back({'\xA1', static_cast<char>(next)});
     deepBinary.push_back("\x51x");
     EXPECT_TRUE(parsesOnASmallStack(binaryList(deepBinary)));
 
