@@ -28,9 +28,14 @@ constexpr std::size_t kMaxXmlValues = 200000;
 
 std::atomic<PropertyList::RefusalReporter> refusalReporter{nullptr};
 
+// Where the list being read comes from, for the report; empty for bytes handed over.
+thread_local std::string_view origin;
+
 void refuse(const char* reason) {
     if (const PropertyList::RefusalReporter report = refusalReporter)
-        report(reason);
+        report((std::string("A property list") + (origin.empty() ? "" : " at ") + std::string(origin) +
+                " was refused: " + reason)
+                   .c_str());
 }
 
 // The values that a container holds; none for any other value.
@@ -179,7 +184,7 @@ private:
 PropertyList PropertyList::parse(std::string_view bytes) {
     const bool isBinary = bytes.starts_with("bplist00");
     if (bytes.size() > kMaxBytes || (isBinary && !BinaryGauge::isModest(bytes))) {
-        refuse("A property list was refused: it is damaged, larger than 64 MiB, or nests deeper than 256 levels");
+        refuse("it is damaged, larger than 64 MiB, or nests deeper than 256 levels");
         return {};
     }
     // The parser counts on a zero byte after the text.
@@ -187,14 +192,14 @@ PropertyList PropertyList::parse(std::string_view bytes) {
     if (!terminated)
         return {};
     if (!isBinary && static_cast<std::size_t>(std::ranges::count(*terminated, '<')) > kMaxXmlValues) {
-        refuse("A property list was refused: it holds more than 200000 values");
+        refuse("it holds more than 200000 values");
         return {};
     }
     plist_t root = nullptr;
     plist_from_memory(terminated->c_str(), static_cast<std::uint32_t>(terminated->size()), &root);
     if (root && !isShallow(root)) {
         freeFromTheLeaves(root);
-        refuse("A property list was refused: it nests deeper than 256 levels");
+        refuse("it nests deeper than 256 levels");
         return {};
     }
     return root ? PropertyList({root, plist_free}) : PropertyList();
@@ -205,7 +210,10 @@ void PropertyList::reportRefusalsTo(RefusalReporter report) {
 }
 
 PropertyList PropertyList::load(const std::string& path) {
-    return parse(readFile(path, kMaxBytes + 1).value_or(""));
+    origin = path;
+    PropertyList list = parse(readFile(path, kMaxBytes + 1).value_or(""));
+    origin = {};
+    return list;
 }
 
 bool PropertyList::isDictionary() const {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/system/PropertyList.h"
+#include "tests/support/Sandbox.h"
 #include "tests/support/SmallStack.h"
 
 using namespace std::string_literals;
@@ -82,7 +83,7 @@ std::atomic<int> refusals;
 // On a thread with a stack as small as a host may give one. A list refused is reported.
 bool parsesOnASmallStack(const std::string& bytes) {
     PropertyList::reportRefusalsTo([](const char* reason) {
-        EXPECT_THAT(reason, testing::HasSubstr("deeper than 256 levels"));
+        EXPECT_THAT(reason, testing::StartsWith("A property list was refused: it nests deeper than 256 levels"));
         ++refusals;
     });
     const int refusedBefore = refusals;
@@ -133,6 +134,19 @@ std::string utf16(std::u32string_view text, bool bigEndian) {
         }
     }
     return bytes;
+}
+
+TEST(PropertyList, ARefusedFileIsReportedByItsPath) {
+    static std::vector<std::string> reasons;
+    PropertyList::reportRefusalsTo([](const char* reason) { reasons.emplace_back(reason); });
+    const support::Sandbox sandbox;
+    const std::string path = sandbox.write("Info.plist", nestedArrays(300));
+    EXPECT_FALSE(PropertyList::load(path));
+    EXPECT_FALSE(PropertyList::parse(nestedArrays(300)));
+    PropertyList::reportRefusalsTo(nullptr);
+    EXPECT_THAT(reasons,
+                testing::ElementsAre("A property list at " + path + " was refused: it nests deeper than 256 levels",
+                                     "A property list was refused: it nests deeper than 256 levels"));
 }
 
 TEST(PropertyList, ReadsAByteOrderMarkAndUtf16AsThePlainForm) {
