@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/system/PropertyList.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/SmallStack.h"
 
@@ -136,17 +137,17 @@ std::string utf16(std::u32string_view text, bool bigEndian) {
     return bytes;
 }
 
-TEST(PropertyList, ARefusedFileIsReportedByItsPath) {
-    static std::vector<std::string> reasons;
-    PropertyList::reportRefusalsTo([](const char* reason) { reasons.emplace_back(reason); });
+TEST(PropertyList, ARefusedListIsLoggedWithItsPath) {
+    const support::LogRecorder log;
     const support::Sandbox sandbox;
     const std::string path = sandbox.write("Info.plist", nestedArrays(300));
     EXPECT_FALSE(PropertyList::load(path));
     EXPECT_FALSE(PropertyList::parse(nestedArrays(300)));
-    PropertyList::reportRefusalsTo(nullptr);
-    EXPECT_THAT(reasons,
+    EXPECT_THAT(log.texts(fenwo::kLogWarn),
                 testing::ElementsAre("A property list at " + path + " was refused: it nests deeper than 256 levels",
                                      "A property list was refused: it nests deeper than 256 levels"));
+    EXPECT_EQ(
+        log.count(fenwo::kLogWarn, "PropertyList", "A property list was refused: it nests deeper than 256 levels"), 1);
 }
 
 TEST(PropertyList, ReadsAByteOrderMarkAndUtf16AsThePlainForm) {
