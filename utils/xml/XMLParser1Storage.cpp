@@ -101,9 +101,11 @@ private:
 
 // The library measures an entity once, however often it is referred to, and expands every reference where a value
 // is read: a few kilobytes could read as gigabytes. So a reference to an entity of the document's own reads as
-// nothing; the predefined ones and character references are text already. Without recursion, as the tree may be
-// deep.
-void dropEntityReferences(xmlNode* top) {
+// nothing; the predefined ones and character references are text already.
+//
+// The library writes a namespace's name between quotes as it stands, so a name with "<" or "&" in it would make the
+// document unreadable once written: such a document is refused. Without recursion, as the tree may be deep.
+bool settle(xmlNode* top) {
     std::vector<xmlNode*> unvisited{top};
     while (!unvisited.empty()) {
         xmlNode* node = unvisited.back();
@@ -118,11 +120,16 @@ void dropEntityReferences(xmlNode* top) {
             }
             child = next;
         }
-        if (node->type == XML_ELEMENT_NODE) {
-            for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
-                unvisited.push_back(reinterpret_cast<xmlNode*>(attribute));
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+            unvisited.push_back(reinterpret_cast<xmlNode*>(attribute));
+        for (const xmlNs* declared = node->nsDef; declared; declared = declared->next) {
+            if (fromLibrary(declared->href).find_first_of("<&") != std::string::npos)
+                return false;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -202,7 +209,10 @@ std::optional<std::string> XMLParser1::Storage::parse(std::string_view xml, cons
                                       encoding ? kOptions | XML_PARSE_IGNORE_ENC : kOptions));
     if (!document_)
         return describe(parser->lastError);
-    dropEntityReferences(libxml::nodeOf(document_.get()));
+    if (!settle(libxml::nodeOf(document_.get()))) {
+        document_.reset();
+        return "a namespace name holds \"<\" or \"&\"";
+    }
     return std::nullopt;
 }
 

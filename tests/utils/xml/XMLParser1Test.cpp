@@ -197,6 +197,18 @@ TEST_F(XMLParser1Test, ReadsNoExternalEntity) {
     EXPECT_EQ(text, "[]");
 }
 
+TEST_F(XMLParser1Test, TakesOnlyWhatItCanWriteAgain) {
+    for (const char* xml : {R"(<r xmlns:p="&lt;"/>)", R"(<r><a xmlns="&amp;x"/></r>)"}) {
+        XMLParser1 refusing;
+        EXPECT_FALSE(refusing.initWithXMLString(xml)) << xml;
+    }
+    parse(R"(<r xmlns:p='a"b' xmlns:q="&gt;"><p:a q:b="&lt;"/></r>)");
+    std::string written;
+    ASSERT_TRUE(parser.getXMLString(written));
+    XMLParser1 again;
+    EXPECT_TRUE(again.initWithXMLString(written)) << written;
+}
+
 TEST_F(XMLParser1Test, ExpandsNoEntityOfTheDocumentsOwn) {
     // Each reference stands for the whole entity, which the library measures only once.
     std::string references;
