@@ -41,13 +41,18 @@ bool writeAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
-bool inheritAccess(int descriptor, const std::string& predecessor) {
+bool inheritAccess(int descriptor, int folder, const std::string& predecessor) {
     struct stat previous {};
-    if (lstat(predecessor.c_str(), &previous) != 0 || !S_ISREG(previous.st_mode))
+    if (fstatat(folder, predecessor.c_str(), &previous, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(previous.st_mode))
         return true;
     // Only root may give a file away; anyone else becomes its owner.
     std::ignore = fchown(descriptor, previous.st_uid, previous.st_gid);
     return fchmod(descriptor, previous.st_mode & ACCESSPERMS) == 0;
+}
+
+std::string scratchName() {
+    std::random_device random;
+    return ".hovi-" + std::to_string(random()) + '-' + std::to_string(random());
 }
 
 std::set<fs::path> namesIn(const fs::path& folder) {
@@ -161,21 +166,29 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 }
 
 std::string scratchPathBeside(const std::string& path) {
-    std::random_device random;
     const fs::path item = path;
     const fs::path folder = (item.has_filename() ? item : item.parent_path()).parent_path();
-    return folder / (".hovi-" + std::to_string(random()) + '-' + std::to_string(random()));
+    return folder / scratchName();
 }
 
 bool replaceFile(const std::string& path, std::string_view content) {
-    const std::string scratch = scratchPathBeside(path);
-    const FileDescriptor file(open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE));
+    const fs::path item = fs::path(path).lexically_normal();
+    const fs::path name = item.has_filename() ? item.filename() : item.parent_path().filename();
+    const fs::path parent = (item.has_filename() ? item : item.parent_path()).parent_path();
+    const FileDescriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder && !name.empty() && replaceFileIn(folder, name, content);
+}
+
+bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content) {
+    const std::string scratch = scratchName();
+    const FileDescriptor file(
+        openat(folder.get(), scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DEFFILEMODE));
     if (!file)
         return false;
-    if (inheritAccess(file.get(), path) && writeAll(file.get(), content) && fsync(file.get()) == 0 &&
-        rename(scratch.c_str(), path.c_str()) == 0)
+    if (inheritAccess(file.get(), folder.get(), name) && writeAll(file.get(), content) && fsync(file.get()) == 0 &&
+        renameat(folder.get(), scratch.c_str(), folder.get(), name.c_str()) == 0)
         return true;
-    unlink(scratch.c_str());
+    unlinkat(folder.get(), scratch.c_str(), 0);
     return false;
 }
 

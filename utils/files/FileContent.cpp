@@ -100,8 +100,7 @@ bool FileUtils::LoadContentOfFileAtPath(const std::string& path, unsigned long m
 
 bool FileUtils::CreateFileWithContentAtPath(const std::string& path, const std::string& content, Logger*,
                                             bool skipLinkCheck) {
-    return !path.empty() && (skipLinkCheck || prepareFileForWriting(path, false)) &&
-           platform::replaceFile(path, content);
+    return writeWholeFile(path, content, skipLinkCheck);
 }
 
 bool FileUtils::GetFileSize(const std::string& path, unsigned long long& size) {

@@ -1,0 +1,135 @@
+#include "platform/system/FolderWalk.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <iterator>
+#include <tuple>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A folder that may be entered but not listed is still a base for *at calls.
+FileDescriptor openFolderAt(int parent, const char* name, int flags = kFolderFlags) {
+    FileDescriptor folder(openat(parent, name, flags));
+    if (!folder && errno == EACCES)
+        folder.reset(openat(parent, name, (flags & ~O_RDONLY) | O_PATH));
+    return folder;
+}
+
+// A link in a folder that only root can change was put there by root, and leads where the system means it to.
+bool rootHoldsItsLinks(int folder) {
+    struct stat status {};
+    return fstat(folder, &status) == 0 && status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool isLinkAt(int folder, const char* name) {
+    struct stat status {};
+    return fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
+// As many links as the system itself follows in one path.
+constexpr int kMostLinks = 40;
+
+}  // namespace
+
+FileDescriptor openFolderSafely(const std::string& path, Links links) {
+    std::error_code error;
+    fs::path remaining = fs::absolute(path, error).lexically_normal();
+    if (path.empty() || error)
+        return FileDescriptor();
+    // Each link followed starts the walk anew from "/", along its target and what is left of the path.
+    for (int linksFollowed = 0; linksFollowed <= kMostLinks; ++linksFollowed) {
+        FileDescriptor folder(open("/", kFolderFlags));
+        fs::path walked = "/";
+        bool followedLink = false;
+        for (auto part = std::next(remaining.begin()); folder && part != remaining.end(); ++part) {
+            if (part->empty())
+                continue;
+            if (*part == "..")
+                return FileDescriptor();
+            FileDescriptor next = openFolderAt(folder.get(), part->c_str());
+            const bool mayFollow = walked == "/" || links == Links::followedWhereOnlyRootCanPlantThem;
+            if (!next && mayFollow && isLinkAt(folder.get(), part->c_str()) && rootHoldsItsLinks(folder.get())) {
+                std::array<char, PATH_MAX> target;
+                const ssize_t length = readlinkat(folder.get(), part->c_str(), target.data(), target.size());
+                if (length <= 0 || length == static_cast<ssize_t>(target.size()))
+                    return FileDescriptor();
+                fs::path rest;
+                for (auto after = std::next(part); after != remaining.end(); ++after)
+                    rest /= *after;
+                remaining = (walked / std::string(target.data(), length) / rest).lexically_normal();
+                followedLink = true;
+                break;
+            }
+            folder = std::move(next);
+            walked /= *part;
+        }
+        if (!followedLink)
+            return folder;
+    }
+    return FileDescriptor();
+}
+
+std::optional<ItemInFolder> openParentSafely(const std::string& path) {
+    const fs::path item = fs::path(path).lexically_normal();
+    const std::string name = item.has_filename() ? item.filename() : item.parent_path().filename();
+    if (name.empty() || name == "..")
+        return std::nullopt;
+    const fs::path parent = (item.has_filename() ? item : item.parent_path()).parent_path();
+    FileDescriptor folder = openFolderSafely(parent.empty() ? "." : parent.string());
+    if (!folder)
+        return std::nullopt;
+    return ItemInFolder{std::move(folder), name};
+}
+
+std::vector<std::string> namesIn(const FileDescriptor& folder) {
+    std::vector<std::string> names;
+    // The listing gets a descriptor of its own, as closing it closes that.
+    DIR* listing = fdopendir(openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing)
+        return names;
+    while (const dirent* entry = readdir(listing)) {
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(listing);
+    return names;
+}
+
+std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const std::string& name,
+                                             const FolderMaking& making) {
+    const auto& [mode, exactMode, handTo, mustBeTheirs] = making;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != name.npos)
+        return std::nullopt;
+    const bool made = mkdirat(parent.get(), name.c_str(), mode) == 0;
+    if (!made && errno != EEXIST)
+        return std::nullopt;
+    FileDescriptor folder = openFolderAt(parent.get(), name.c_str());
+    struct stat status {};
+    if (!folder || fstat(folder.get(), &status) != 0)
+        return std::nullopt;
+    if (!made)
+        return !S_ISDIR(status.st_mode) || (mustBeTheirs && handTo && status.st_uid != handTo->user)
+                   ? std::nullopt
+                   : std::optional(OpenedFolder{std::move(folder), false});
+    // What was made a moment ago is this process's own and empty; anything else was put in its place.
+    if (status.st_uid != geteuid() || status.st_nlink != 2)
+        return std::nullopt;
+    if (exactMode)
+        fchmod(folder.get(), mode);
+    if (handTo)
+        std::ignore = fchown(folder.get(), handTo->user, handTo->group);
+    return OpenedFolder{std::move(folder), true};
+}
+
+}  // namespace platform
