@@ -80,13 +80,13 @@ FileDescriptor openFolderSafely(const std::string& path, Links links) {
     return FileDescriptor();
 }
 
-std::optional<ItemInFolder> openParentSafely(const std::string& path) {
+std::optional<ItemInFolder> openParentSafely(const std::string& path, Links links) {
     const fs::path item = fs::path(path).lexically_normal();
     const std::string name = item.has_filename() ? item.filename() : item.parent_path().filename();
-    if (name.empty() || name == "..")
+    if (name.empty() || name == "." || name == "..")
         return std::nullopt;
     const fs::path parent = (item.has_filename() ? item : item.parent_path()).parent_path();
-    FileDescriptor folder = openFolderSafely(parent.empty() ? "." : parent.string());
+    FileDescriptor folder = openFolderSafely(parent.empty() ? "." : parent.string(), links);
     if (!folder)
         return std::nullopt;
     return ItemInFolder{std::move(folder), name};
@@ -104,6 +104,61 @@ std::vector<std::string> namesIn(const FileDescriptor& folder) {
     }
     closedir(listing);
     return names;
+}
+
+std::error_code removeIn(const FileDescriptor& folder, const std::string& name, bool recursive) {
+    const auto failure = [] { return std::error_code(errno, std::generic_category()); };
+    const auto removed = [](int in, const std::string& entry, int flags) {
+        return unlinkat(in, entry.c_str(), flags) == 0 || errno == ENOENT;
+    };
+    struct stat status {};
+    if (fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure();
+    if (!S_ISDIR(status.st_mode))
+        return unlinkat(folder.get(), name.c_str(), 0) == 0 ? std::error_code() : failure();
+
+    // Depth first, with the folders on the way held on the heap, so that a deep tree needs no deep stack.
+    struct Level {
+        FileDescriptor folder;
+        std::vector<std::string> names;
+        std::string emptying;
+    };
+    std::vector<Level> levels;
+    if (recursive) {
+        FileDescriptor top = openFolderAt(folder.get(), name.c_str());
+        if (!top)
+            return failure();
+        std::vector<std::string> names = namesIn(top);
+        levels.push_back({std::move(top), std::move(names), {}});
+    }
+    while (!levels.empty()) {
+        if (levels.back().names.empty()) {
+            levels.pop_back();
+            if (!levels.empty() && !removed(levels.back().folder.get(), levels.back().emptying, AT_REMOVEDIR))
+                return failure();
+            continue;
+        }
+        Level& level = levels.back();
+        const std::string entry = std::move(level.names.back());
+        level.names.pop_back();
+        if (fstatat(level.folder.get(), entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return failure();
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            if (!removed(level.folder.get(), entry, 0))
+                return failure();
+            continue;
+        }
+        FileDescriptor inner = openFolderAt(level.folder.get(), entry.c_str());
+        if (!inner)
+            return failure();
+        level.emptying = entry;
+        std::vector<std::string> names = namesIn(inner);
+        levels.push_back({std::move(inner), std::move(names), {}});
+    }
+    return unlinkat(folder.get(), name.c_str(), AT_REMOVEDIR) == 0 ? std::error_code() : failure();
 }
 
 std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const std::string& name,

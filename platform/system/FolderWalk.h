@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sys/types.h>
@@ -32,7 +33,12 @@ struct ItemInFolder {
 
 // The folder that holds the item at `path`, walked as openFolderSafely does, and the item's name. None for a path
 // that names no item in a folder ("/", "a/..").
-std::optional<ItemInFolder> openParentSafely(const std::string& path);
+std::optional<ItemInFolder> openParentSafely(const std::string& path, Links links = Links::followedInTheTopFolder);
+
+// Removes the item `name` of a held folder, a folder only when it is empty or `recursive` is set, and then with all
+// that it holds. A link is removed, never followed, and every folder is emptied through a descriptor of its own, so
+// that one swapped for a link meanwhile leads nowhere. The error of the first thing that could not be removed.
+std::error_code removeIn(const FileDescriptor& folder, const std::string& name, bool recursive);
 
 // The names of what lies in a held folder, "." and ".." left out.
 std::vector<std::string> namesIn(const FileDescriptor& folder);
