@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Users.h"
 
 namespace fs = std::filesystem;
@@ -215,19 +216,22 @@ bool haveSameContents(const std::string& first, const std::string& second) {
 
 // File browsers leave out the names that a folder's ".hidden" lists, one on each line.
 bool setHidden(const std::string& path, bool hidden) {
-    std::error_code error;
-    const fs::path item = fs::canonical(path, error);
-    const std::string name = item.filename();
-    if (name.empty() || name.find('\n') != name.npos)
+    // The list is edited in the folder held, so that a folder swapped for a link meanwhile is not the one edited.
+    const std::optional<ItemInFolder> item = openParentSafely(path, Links::followedWhereOnlyRootCanPlantThem);
+    if (!item || item->name.find('\n') != std::string::npos)
         return false;
+    const int folder = item->folder.get();
+    constexpr char kList[] = ".hidden";
 
     static std::mutex editing;
     const std::lock_guard lock(editing);
-    const std::string list = item.parent_path() / ".hidden";
     // Following a link would copy some other file's content into the list.
-    if (fs::is_symlink(list, error))
+    struct stat status {};
+    const bool listed = fstatat(folder, kList, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (listed && S_ISLNK(status.st_mode))
         return false;
-    const std::optional<std::string> before = isNameTaken(list) ? readFile(list) : "";
+    const FileDescriptor list(listed ? openat(folder, kList, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
+    const std::optional<std::string> before = listed ? readFile(descriptorPath(list)) : "";
     if (!before)
         return false;
 
@@ -235,7 +239,7 @@ bool setHidden(const std::string& path, bool hidden) {
     bool wasHidden = false;
     std::istringstream lines(*before);
     for (std::string line; std::getline(lines, line);) {
-        if (line == name)
+        if (line == item->name)
             wasHidden = true;
         else
             after += line + '\n';
@@ -243,8 +247,8 @@ bool setHidden(const std::string& path, bool hidden) {
     if (hidden == wasHidden)
         return true;
     if (hidden)
-        after += name + '\n';
-    return after.empty() ? fs::remove(list, error) : replaceFile(list, after);
+        after += item->name + '\n';
+    return after.empty() ? unlinkat(folder, kList, 0) == 0 : replaceFileIn(item->folder, kList, after);
 }
 
 }  // namespace platform

@@ -106,6 +106,13 @@ std::vector<std::string> namesIn(const FileDescriptor& folder) {
     return names;
 }
 
+bool renameSafely(const std::string& from, const std::string& to, Links links) {
+    const std::optional<ItemInFolder> source = openParentSafely(from, links);
+    const std::optional<ItemInFolder> target = source ? openParentSafely(to, links) : std::nullopt;
+    return target &&
+           renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str()) == 0;
+}
+
 std::error_code removeIn(const FileDescriptor& folder, const std::string& name, bool recursive) {
     const auto failure = [] { return std::error_code(errno, std::generic_category()); };
     const auto removed = [](int in, const std::string& entry, int flags) {

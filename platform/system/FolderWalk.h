@@ -35,6 +35,10 @@ struct ItemInFolder {
 // that names no item in a folder ("/", "a/..").
 std::optional<ItemInFolder> openParentSafely(const std::string& path, Links links = Links::followedInTheTopFolder);
 
+// As rename(2), between the two folders held, each walked as openParentSafely does with `links`, so that neither end
+// can be led elsewhere by a link. False with errno set.
+bool renameSafely(const std::string& from, const std::string& to, Links links);
+
 // Removes the item `name` of a held folder, a folder only when it is empty or `recursive` is set, and then with all
 // that it holds. A link is removed, never followed, and every folder is emptied through a descriptor of its own, so
 // that one swapped for a link meanwhile leads nowhere. The error of the first thing that could not be removed.

@@ -112,12 +112,8 @@ std::optional<platform::ItemInFolder> heldParentOf(const std::string& path) {
     return platform::openParentSafely(path, platform::Links::followedWhereOnlyRootCanPlantThem);
 }
 
-// As rename(2), between the folders held, so that neither end can be moved elsewhere by a link. False with errno set.
 bool renameItem(const std::string& from, const std::string& to) {
-    const std::optional<platform::ItemInFolder> source = heldParentOf(from);
-    const std::optional<platform::ItemInFolder> target = source ? heldParentOf(to) : std::nullopt;
-    return target &&
-           renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str()) == 0;
+    return platform::renameSafely(from, to, platform::Links::followedWhereOnlyRootCanPlantThem);
 }
 
 bool refusesToDelete(const std::string& path, Logger* logger) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Users.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FolderAccess.h"
@@ -148,7 +149,7 @@ bool createDirectoryPath(const std::string& path) {
 }
 
 bool renamePathToPath(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return platform::renameSafely(from, to, platform::Links::followedWhereOnlyRootCanPlantThem);
 }
 
 bool isLoneFile(int descriptor) {

@@ -166,6 +166,18 @@ TEST_F(FileContent, ReportsSizeAndMode) {
     EXPECT_EQ(std::pair(mode, size), std::pair("493"s, 0ULL));
 }
 
+// A link that the user put in their own folder, in the place of a file or of a folder, leads root to no file of root's.
+TEST_F(FileContentOfAnotherUser, ModeIsNeverSetThroughALinkThatTheUserPlanted) {
+    plant({{"secret", "x"}, {"closed/file", "x"}, {"theirs/link", "-> ../secret"}, {"theirs/box", "-> ../closed"}});
+    for (const char* path : {"secret", "closed/file"})
+        fs::permissions(path, fs::perms(0600));
+    for (const char* path : {"theirs", "theirs/link", "theirs/box"})
+        giveToUser(path);
+    for (const char* path : {"theirs/link", "theirs/box/file"})
+        EXPECT_FALSE(FileUtils::SetMode(path, 0777)) << path;
+    EXPECT_EQ(std::pair(support::modeOf("secret"), support::modeOf("closed/file")), std::pair(0600U, 0600U));
+}
+
 TEST_F(FileContentOfAnotherUser, KeepsItsOwnerAndModeWhenRootRewritesIt) {
     plant({{"file", "old"}});
     fs::permissions("file", fs::perms(0600));
