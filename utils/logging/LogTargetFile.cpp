@@ -75,13 +75,15 @@ bool LogTargetDefault::SetStreamPath(const char* name) {
 }
 
 bool LogTargetDefault::SetStreamHandle(std::fstream& stream) {
-    const platform::FileDescriptor file = openLogFile(logPath_);
+    platform::FileDescriptor file = openLogFile(logPath_);
     stream.close();
     if (!file)
         return false;
     stream.open(platform::descriptorPath(file), std::ios::out | std::ios::app);
     if (!stream.is_open())
         return false;
+    if (&stream == &stream_)
+        streamFile_ = std::move(file);
 
     // A target that moves to another file must share that file's lock with its other writers.
     if (registered_ && &stream == &stream_ && lockedPath_ != logPath_)
@@ -107,6 +109,7 @@ bool LogTargetDefault::onRegisterTarget() {
 bool LogTargetDefault::onUnregisterTarget() {
     const std::lock_guard oneThread(writing_);
     stream_.close();
+    streamFile_.reset();
     lock_.finalize();
     registered_ = false;
     return true;
@@ -185,10 +188,12 @@ void LogTargetDefault::rotateWhenDue() {
         lastRotationCheck_ = lastLineTime_;
 }
 
-// A failure shows later, as lines that are dropped.
+// Keyed by the file opened, not by what its name leads to by now: through a folder swapped for a link, the name would
+// give the lock of another file, which someone else may hold. A failure shows later, as lines that are dropped.
 void LogTargetDefault::createLock() {
     lock_.finalize();
-    lock_.create(logPath_, kLockProjectId);
+    if (streamFile_)
+        lock_.create(platform::descriptorPath(streamFile_), kLockProjectId);
     lockedPath_ = logPath_;
 }
 

@@ -274,6 +274,29 @@ TEST_F(LogFile, IsNeverWrittenThroughAFolderSwappedForALink) {
     EXPECT_THAT(platform::entriesOf(sandbox_.path("private")), ElementsAre(oldCopy, victim));
 }
 
+// While the log's folder is swapped for a link again and again, a target that registers shares the lock of the file
+// that it writes, and not that of a file elsewhere whose lock someone else may hold.
+TEST_F(LogFile, LockIsThatOfTheFileItWrites) {
+    const std::string logs = sandbox_.path(kLogs);
+    const std::string folder = sandbox_.makeFolder(std::string(kLogs) + "box");
+    sandbox_.write("private/Fenwo.log", "");
+    fs::create_directory_symlink(sandbox_.path("private"), logs + "decoy");
+    const platform::FileDescriptor box(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(target_.setLogFile(nullptr, folder.c_str()));
+    const platform::FileDescriptor written(openat(box.get(), "Fenwo.log", O_RDONLY | O_NOFOLLOW));
+    {
+        const support::Swapping swapping(folder, logs + "decoy");
+        for (int round = 0; round < 1000; ++round) {
+            LogTargetDefault target("Round");
+            if (!target.setLogFile(nullptr, folder.c_str()) || !target.onRegisterTarget())
+                continue;
+            BinaryLock ofWrittenFile;
+            ASSERT_TRUE(ofWrittenFile.create(platform::descriptorPath(written), 11));
+            ASSERT_EQ(ofWrittenFile.getReferenceCount(), 2) << round;
+        }
+    }
+}
+
 // A pipe in place of a file is refused at once: nothing waits for the other end of it.
 TEST_F(LogFile, WaitsOnNoPipe) {
     const std::string file = put("file", "text");
