@@ -185,7 +185,7 @@ std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const
                    ? std::nullopt
                    : std::optional(OpenedFolder{std::move(folder), false});
     // What was made a moment ago is this process's own and empty; anything else was put in its place.
-    if (status.st_uid != geteuid() || status.st_nlink != 2)
+    if (status.st_uid != geteuid() || !namesIn(folder).empty())
         return std::nullopt;
     if (exactMode)
         fchmod(folder.get(), mode);

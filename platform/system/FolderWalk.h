@@ -1,6 +1,6 @@
 // Paths walked one folder at a time by descriptor, for code that may run as root in folders that another user can
-// write. No link is followed but one that stands in "/" itself, which only root can change, and what is checked is
-// what was opened: a folder swapped for a link after the walk changes nothing that the walk handed out.
+// write. A link is followed only where no one but root can have put it, and what is checked is what was opened: a
+// folder swapped for a link after the walk changes nothing that the walk handed out.
 #pragma once
 
 #include <optional>
