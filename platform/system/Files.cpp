@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Users.h"
 
 namespace fs = std::filesystem;
@@ -41,13 +42,18 @@ bool writeAll(int descriptor, std::string_view bytes) {
     return true;
 }
 
-bool inheritAccess(int descriptor, const std::string& predecessor) {
+bool inheritAccess(int descriptor, int folder, const std::string& predecessor) {
     struct stat previous {};
-    if (lstat(predecessor.c_str(), &previous) != 0 || !S_ISREG(previous.st_mode))
+    if (fstatat(folder, predecessor.c_str(), &previous, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(previous.st_mode))
         return true;
     // Only root may give a file away; anyone else becomes its owner.
     std::ignore = fchown(descriptor, previous.st_uid, previous.st_gid);
     return fchmod(descriptor, previous.st_mode & ACCESSPERMS) == 0;
+}
+
+std::string scratchName() {
+    std::random_device random;
+    return ".hovi-" + std::to_string(random()) + '-' + std::to_string(random());
 }
 
 std::set<fs::path> namesIn(const fs::path& folder) {
@@ -161,21 +167,29 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 }
 
 std::string scratchPathBeside(const std::string& path) {
-    std::random_device random;
     const fs::path item = path;
     const fs::path folder = (item.has_filename() ? item : item.parent_path()).parent_path();
-    return folder / (".hovi-" + std::to_string(random()) + '-' + std::to_string(random()));
+    return folder / scratchName();
 }
 
 bool replaceFile(const std::string& path, std::string_view content) {
-    const std::string scratch = scratchPathBeside(path);
-    const FileDescriptor file(open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE));
+    const fs::path item = fs::path(path).lexically_normal();
+    const fs::path name = item.has_filename() ? item.filename() : item.parent_path().filename();
+    const fs::path parent = (item.has_filename() ? item : item.parent_path()).parent_path();
+    const FileDescriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder && !name.empty() && replaceFileIn(folder, name, content);
+}
+
+bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content) {
+    const std::string scratch = scratchName();
+    const FileDescriptor file(
+        openat(folder.get(), scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DEFFILEMODE));
     if (!file)
         return false;
-    if (inheritAccess(file.get(), path) && writeAll(file.get(), content) && fsync(file.get()) == 0 &&
-        rename(scratch.c_str(), path.c_str()) == 0)
+    if (inheritAccess(file.get(), folder.get(), name) && writeAll(file.get(), content) && fsync(file.get()) == 0 &&
+        renameat(folder.get(), scratch.c_str(), folder.get(), name.c_str()) == 0)
         return true;
-    unlink(scratch.c_str());
+    unlinkat(folder.get(), scratch.c_str(), 0);
     return false;
 }
 
@@ -202,19 +216,22 @@ bool haveSameContents(const std::string& first, const std::string& second) {
 
 // File browsers leave out the names that a folder's ".hidden" lists, one on each line.
 bool setHidden(const std::string& path, bool hidden) {
-    std::error_code error;
-    const fs::path item = fs::canonical(path, error);
-    const std::string name = item.filename();
-    if (name.empty() || name.find('\n') != name.npos)
+    // The list is edited in the folder held, so that a folder swapped for a link meanwhile is not the one edited.
+    const std::optional<ItemInFolder> item = openParentSafely(path, Links::followedWhereOnlyRootCanPlantThem);
+    if (!item || item->name.find('\n') != std::string::npos)
         return false;
+    const int folder = item->folder.get();
+    constexpr char kList[] = ".hidden";
 
     static std::mutex editing;
     const std::lock_guard lock(editing);
-    const std::string list = item.parent_path() / ".hidden";
     // Following a link would copy some other file's content into the list.
-    if (fs::is_symlink(list, error))
+    struct stat status {};
+    const bool listed = fstatat(folder, kList, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (listed && S_ISLNK(status.st_mode))
         return false;
-    const std::optional<std::string> before = isNameTaken(list) ? readFile(list) : "";
+    const FileDescriptor list(listed ? openat(folder, kList, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
+    const std::optional<std::string> before = listed ? readFile(descriptorPath(list)) : "";
     if (!before)
         return false;
 
@@ -222,7 +239,7 @@ bool setHidden(const std::string& path, bool hidden) {
     bool wasHidden = false;
     std::istringstream lines(*before);
     for (std::string line; std::getline(lines, line);) {
-        if (line == name)
+        if (line == item->name)
             wasHidden = true;
         else
             after += line + '\n';
@@ -230,8 +247,8 @@ bool setHidden(const std::string& path, bool hidden) {
     if (hidden == wasHidden)
         return true;
     if (hidden)
-        after += name + '\n';
-    return after.empty() ? fs::remove(list, error) : replaceFile(list, after);
+        after += item->name + '\n';
+    return after.empty() ? unlinkat(folder, kList, 0) == 0 : replaceFileIn(item->folder, kList, after);
 }
 
 }  // namespace platform

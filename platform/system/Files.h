@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system/FileDescriptor.h"
+
 namespace platform {
 
 // Whether the name is taken, be it by a link that leads nowhere.
@@ -27,6 +29,8 @@ std::string scratchPathBeside(const std::string& path);
 
 // Writes, flushes, renames: a reader sees the old content or the new, whatever happens. The mode is kept.
 bool replaceFile(const std::string& path, std::string_view content);
+// The same for the file `name` in a folder that is held, so that nothing of it is looked up by path again.
+bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content);
 
 // Copies a file, a link (as a link) or a folder, with modes and times. A folder is merged into one that is there
 // already, and a copy that fails is not undone.

@@ -6,9 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/system/Files.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Process.h"
 #include "platform/system/Workspace.h"
 #include "utils/files/FileLog.h"
@@ -105,6 +107,15 @@ bool isMoveOntoItself(const std::string& source, const std::string& destination)
     return target && !isFolder(source) && identityOf(source) == target && !isSameEntry(source, destination);
 }
 
+// The folder of an item that is moved or deleted, reached without a link that another user could have planted.
+std::optional<platform::ItemInFolder> heldParentOf(const std::string& path) {
+    return platform::openParentSafely(path, platform::Links::followedWhereOnlyRootCanPlantThem);
+}
+
+bool renameItem(const std::string& from, const std::string& to) {
+    return platform::renameSafely(from, to, platform::Links::followedWhereOnlyRootCanPlantThem);
+}
+
 bool refusesToDelete(const std::string& path, Logger* logger) {
     if (!FileUtils::IsOSSpecialPath(path))
         return false;
@@ -139,14 +150,14 @@ public:
     SetAside(const std::string& path, Logger* logger) : path_(path), logger_(logger) {
         if (!platform::isNameTaken(path) || (isFolder(path) && refusesToDelete(path, logger)))
             return;
-        if (std::string place = platform::scratchPathBeside(path); std::rename(path.c_str(), place.c_str()) == 0)
+        if (std::string place = platform::scratchPathBeside(path); renameItem(path, place))
             place_ = std::move(place);
     }
     SetAside(const SetAside&) = delete;
     SetAside& operator=(const SetAside&) = delete;
     ~SetAside() {
         if (!place_.empty())
-            std::rename(place_.c_str(), path_.c_str());
+            renameItem(place_, path_);
     }
 
     bool isOutOfTheWay() const { return !place_.empty() || !platform::isNameTaken(path_); }
@@ -165,12 +176,12 @@ private:
 };
 
 bool renameOver(const std::string& source, const std::string& destination, Logger* logger) {
-    if (std::rename(source.c_str(), destination.c_str()) == 0)
+    if (renameItem(source, destination))
         return true;
     if (errno == EXDEV || !platform::isNameTaken(destination))
         return false;
     SetAside replaced(destination, logger);
-    if (!replaced.isOutOfTheWay() || std::rename(source.c_str(), destination.c_str()) != 0)
+    if (!replaced.isOutOfTheWay() || !renameItem(source, destination))
         return false;
     replaced.discard();
     return true;
@@ -205,7 +216,7 @@ bool FileUtils::CopyFileFromSourceToDestination(const std::string& src, const st
     if ((replaces || !platform::isNameTaken(dst)) && !platform::copyTree(src, copy.path())) {
         // A rename replaces a file but not a folder, and only an empty one has to give way.
         const bool isClear = !replaces || !isFolder(dst) || DeleteFileAtPath(dst);
-        if (isClear && std::rename(copy.path().c_str(), dst.c_str()) == 0)
+        if (isClear && renameItem(copy.path(), dst))
             return true;
         if (replaces && platform::isNameTaken(dst)) {
             kFileLog.to(logger).error("Unable to delete destination file '%s'.", dst);
@@ -257,7 +268,8 @@ bool FileUtils::MovePathToPath(const std::string& src, const std::string& dst, b
 
 bool FileUtils::RenamePathToPath(const std::string& src, const std::string& dst, bool, Logger* logger) {
     std::error_code error;
-    fs::rename(src, dst, error);
+    if (!renameItem(src, dst))
+        error.assign(errno, std::generic_category());
     if (error) {
         kFileLog.to(logger).error("Failed to rename Error code (%d:%s) the directory from %s to %s.", error.value(),
                                   error.message(), src, dst);
@@ -271,8 +283,17 @@ bool FileUtils::RenamePathToPath(const std::string& src, const std::string& dst,
 }
 
 bool FileUtils::DeleteFileAtPath(const std::string& path, bool, Logger*) {
-    // A link to a folder, spelt with a final slash, is "not a directory" too, and is still there.
-    return std::remove(path.c_str()) == 0 || errno == ENOENT || (errno == ENOTDIR && !platform::isNameTaken(path));
+    const std::optional<platform::ItemInFolder> item = heldParentOf(path);
+    // Below a file, nothing can stand.
+    if (!item)
+        return errno == ENOENT || (errno == ENOTDIR && !platform::isNameTaken(path));
+    // A link to a folder, spelt with a final slash, is "not a directory", and is still there.
+    if (struct stat status{}; path.ends_with('/') &&
+                              fstatat(item->folder.get(), item->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              !S_ISDIR(status.st_mode))
+        return !platform::isNameTaken(path);
+    const std::error_code error = platform::removeIn(item->folder, item->name, false);
+    return !error || error == std::errc::no_such_file_or_directory;
 }
 
 void FileUtils::DeleteFilesWithExtension(const std::string& folder, const std::string& extension,
@@ -297,10 +318,9 @@ bool FileUtils::DeleteDirectoryAtPath(const std::string& path, bool recursive, b
     // With a final slash, a link's target would be emptied in place of the link being removed.
     std::string item = path;
     RemoveSeparatorAtEnd(item);
-    std::error_code error;
-    const bool removed = recursive ? fs::remove_all(item, error) > 0 : fs::remove(item, error);
-    if (!error && !removed)
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    const std::optional<platform::ItemInFolder> held = heldParentOf(item);
+    const std::error_code error = held ? platform::removeIn(held->folder, held->name, recursive)
+                                       : std::error_code(errno, std::generic_category());
 
     if (!error && logSuccess)
         logDeleted(path, recursive, logger);

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
 
 #include "platform/system/Files.h"
+#include "platform/system/FolderWalk.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/WriteGuard.h"
 
@@ -100,8 +102,7 @@ bool FileUtils::LoadContentOfFileAtPath(const std::string& path, unsigned long m
 
 bool FileUtils::CreateFileWithContentAtPath(const std::string& path, const std::string& content, Logger*,
                                             bool skipLinkCheck) {
-    return !path.empty() && (skipLinkCheck || prepareFileForWriting(path, false)) &&
-           platform::replaceFile(path, content);
+    return writeWholeFile(path, content, skipLinkCheck);
 }
 
 bool FileUtils::GetFileSize(const std::string& path, unsigned long long& size) {
@@ -120,7 +121,14 @@ bool FileUtils::GetPermissionsOfFileAtPath(const std::string& path, std::string&
 }
 
 bool FileUtils::SetMode(const std::string& path, int mode) {
-    return chmod(path.c_str(), mode) == 0;
+    // Not through a link, which a user may have put in the place of their own file.
+    const std::optional<platform::ItemInFolder> item =
+        platform::openParentSafely(path, platform::Links::followedWhereOnlyRootCanPlantThem);
+    const platform::FileDescriptor file(
+        item ? openat(item->folder.get(), item->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
+    struct stat status {};
+    return file && fstat(file.get(), &status) == 0 && !S_ISLNK(status.st_mode) &&
+           chmod(platform::descriptorPath(file).c_str(), mode) == 0;
 }
 
 bool FileUtils::FlushFileBuffers(const std::string&) {

@@ -108,7 +108,7 @@ public:
     static bool LoadContentOfFileAtPath(const std::string& path, std::vector<char>& out, Logger* = nullptr);
     static bool LoadContentOfFileAtPath(const std::string& path, unsigned long maxBytes, std::vector<char>& out,
                                         Logger* = nullptr);
-    // Atomic, and guarded by prepareFileForWriting unless `skipLinkCheck` is set.
+    // Atomic, and guarded by openForWriting unless `skipLinkCheck` is set.
     static bool CreateFileWithContentAtPath(const std::string& path, const std::string& content, Logger* = nullptr,
                                             bool skipLinkCheck = false);
     static bool GetFileSize(const std::string& path, unsigned long long& size);

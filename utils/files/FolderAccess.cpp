@@ -1,13 +1,10 @@
 #include "utils/files/FolderAccess.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <tuple>
 
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/system/FileDescriptor.h"
 #include "platform/system/Users.h"
 
 namespace FenwoUtils {
@@ -17,25 +14,57 @@ std::optional<Owner> consoleOwner() {
     return user ? std::optional(Owner{user->uid, user->gid}) : std::nullopt;
 }
 
-void setFolderAccess(const std::string& folder, mode_t mode, const std::optional<Owner>& owner) {
-    const platform::FileDescriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!opened)
-        return;
-    fchmod(opened.get(), mode);
-    if (owner)
-        std::ignore = fchown(opened.get(), owner->user, owner->group);
+Owner folderUser() {
+    return consoleOwner().value_or(Owner{geteuid(), getegid()});
+}
+
+std::optional<std::vector<platform::OpenedFolder>> walkFolders(const std::string& base,
+                                                               const std::vector<std::string>& parts,
+                                                               const platform::FolderMaking& making,
+                                                               platform::Links links) {
+    std::vector<platform::OpenedFolder> walked;
+    walked.push_back({platform::openFolderSafely(base, links)});
+    if (!walked.back().folder)
+        return std::nullopt;
+    for (const std::string& part : parts) {
+        std::optional<platform::OpenedFolder> next = platform::openOrMakeFolder(walked.back().folder, part, making);
+        if (!next)
+            return std::nullopt;
+        walked.push_back(std::move(*next));
+    }
+    walked.erase(walked.begin());
+    return walked;
+}
+
+bool makeFolderPath(const std::string& path, const platform::FolderMaking& making) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    std::vector<std::string> parts;
+    for (const std::filesystem::path& part : absolute.lexically_normal().relative_path()) {
+        if (!part.empty())
+            parts.push_back(part);
+    }
+    if (error)
+        return false;
+    // From the deepest folder that stands, down.
+    for (std::size_t standing = parts.size();; --standing) {
+        std::string prefix;
+        for (std::size_t part = 0; part < standing; ++part)
+            prefix += '/' + parts[part];
+        if (platform::openFolderSafely(prefix.empty() ? "/" : prefix,
+                                       platform::Links::followedWhereOnlyRootCanPlantThem))
+            return walkFolders(prefix.empty() ? "/" : prefix, {parts.begin() + standing, parts.end()}, making)
+                .has_value();
+        if (standing == 0)
+            return false;
+    }
 }
 
 std::optional<std::string> ensureLogsFolder(std::string home) {
-    for (const char* name : {"/Library", "/Logs"}) {
-        // A private folder that stayed root's would lock the user out of their own Library.
-        if (mkdir(home.append(name).c_str(), S_IRWXU) == 0)
-            setFolderAccess(home, S_IRWXU, consoleOwner());
-        else if (errno != EEXIST)
-            return std::nullopt;
-    }
-    std::error_code error;
-    return std::filesystem::is_directory(home, error) ? std::optional(home) : std::nullopt;
+    // A private folder that stayed root's would lock the user out of their own Library.
+    if (!walkFolders(home, {"Library", "Logs"}, {S_IRWXU, true, folderUser(), true}))
+        return std::nullopt;
+    return home.append("/Library/Logs");
 }
 
 }  // namespace FenwoUtils

@@ -136,22 +136,17 @@ bool FileUtils::CreateDirectoryAtPath(PathType type, std::string& out, bool setO
     if (bool isDirectory = false; PathExists(out, isDirectory) && isDirectory)
         return true;
     const bool isUsersOwn = type == PATH_TYPE_USER_KAVRIN || type == PATH_TYPE_USER_FENWO;
-    if (!CreateDirectoryAtPathEx(out, nullptr, setOwnership && !isUsersOwn))
-        return false;
+    // The user's own folders are theirs, whoever makes them.
     if (setOwnership && isUsersOwn)
-        setFolderAccess(out, 0755, consoleOwner());
-    return true;
+        return makeFolderPath(out, {0755, true, consoleOwner(), false});
+    return CreateDirectoryAtPathEx(out, nullptr, setOwnership);
 }
 
 bool FileUtils::CreateDirectoryAtPathEx(const std::string& path, Logger* logger, bool shouldSetPermission) {
-    const std::optional<Owner> owner = shouldSetPermission ? ownerToInherit(path, logger) : std::nullopt;
-    fs::path folder;
-    for (const fs::path& component : fs::path(path)) {
-        folder /= component;
-        if (mkdir(folder.c_str(), ACCESSPERMS) == 0 && shouldSetPermission)
-            setFolderAccess(folder, 0775, owner);
-    }
-    if (bool isDirectory = false; PathExists(path, isDirectory) && isDirectory)
+    const platform::FolderMaking making = shouldSetPermission
+                                              ? platform::FolderMaking{0775, true, ownerToInherit(path, logger)}
+                                              : platform::FolderMaking{ACCESSPERMS, false};
+    if (!path.empty() && makeFolderPath(path, making))
         return true;
     kFileLog.to(logger).error("Failed to create directory at path ex %s ", path);
     return false;

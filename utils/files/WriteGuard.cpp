@@ -1,7 +1,11 @@
 #include "utils/files/WriteGuard.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/system/Files.h"
 #include "utils/files/FileUtils.h"
 
 namespace FenwoUtils {
@@ -34,12 +38,28 @@ FileUtils::FileType FileUtils::CheckFileType(const std::string& path, bool check
     return checkParents && liesBelowLink(path) ? kBelowSymbolicLink : kOrdinary;
 }
 
-bool prepareFileForWriting(const std::string& path, bool checkHardLinks) {
-    const FileUtils::FileType type = FileUtils::CheckFileType(path, true, checkHardLinks);
-    // A link at the path is reported first, and must not hide one above it.
-    if (type == FileUtils::kSymbolicLink)
-        return !liesBelowLink(path) && FileUtils::DeleteFileAtPath(path);
-    return type == FileUtils::kOrdinary;
+std::optional<platform::ItemInFolder> openForWriting(const std::string& path, bool checkHardLinks) {
+    std::optional<platform::ItemInFolder> item = platform::openParentSafely(path);
+    if (!item)
+        return std::nullopt;
+    const int folder = item->folder.get();
+    struct stat status {};
+    if (fstatat(folder, item->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::move(item) : std::nullopt;
+    if (S_ISLNK(status.st_mode))
+        return unlinkat(folder, item->name.c_str(), 0) == 0 ? std::move(item) : std::nullopt;
+    if (checkHardLinks && !S_ISDIR(status.st_mode) && status.st_nlink > 1)
+        return std::nullopt;
+    return item;
+}
+
+bool writeWholeFile(const std::string& path, std::string_view content, bool skipLinkCheck) {
+    if (path.empty())
+        return false;
+    if (skipLinkCheck)
+        return platform::replaceFile(path, content);
+    const std::optional<platform::ItemInFolder> item = openForWriting(path, false);
+    return item && platform::replaceFileIn(item->folder, item->name, content);
 }
 
 }  // namespace FenwoUtils

@@ -1,12 +1,20 @@
-// What every writer asks before it opens a file, so that a planted link cannot send its bytes somewhere else.
+// What every writer goes through, so that neither a planted link nor a folder swapped for one sends its bytes
+// somewhere else: the folder is held by descriptor, and the file is worked on relative to it.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/system/FolderWalk.h"
 
 namespace FenwoUtils {
 
-// Removes a symbolic link that stands at `path`. False when that fails, when a folder above is a link, or, with
-// `checkHardLinks`, when the file has a second name. It sees the path as it is now, and locks nothing.
-bool prepareFileForWriting(const std::string& path, bool checkHardLinks);
+// The folder of `path`, reached without following a link, with a symbolic link that stood at the path removed. None
+// when that fails, when a folder above is a link, or, with `checkHardLinks`, when the file has a second name.
+std::optional<platform::ItemInFolder> openForWriting(const std::string& path, bool checkHardLinks);
+
+// Replaces the file's content whole, through openForWriting unless `skipLinkCheck` is set.
+bool writeWholeFile(const std::string& path, std::string_view content, bool skipLinkCheck);
 
 }  // namespace FenwoUtils

@@ -4,7 +4,10 @@
 #include <filesystem>
 
 #include <boost/regex.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include "platform/system/FolderWalk.h"
 #include "utils/files/FileUtils.h"
 #include "utils/logging/LogText.h"
 
@@ -27,32 +30,44 @@ NameParts partsOf(const std::string& log) {
 }  // namespace
 
 std::vector<DatedCopy> datedCopiesOf(const std::string& logPath) {
+    const std::optional<platform::ItemInFolder> log = platform::openParentSafely(logPath);
+    return log ? datedCopiesIn(log->folder, logPath) : std::vector<DatedCopy>();
+}
+
+std::vector<DatedCopy> datedCopiesIn(const platform::FileDescriptor& folder, const std::string& logPath) {
     const fs::path log = logPath;
     const auto [before, after] = partsOf(log.filename());
     const boost::regex stamp(R"((\d{4}-\d\d-\d\d) (\d\d-\d\d-\d\d)(?:\((\d{1,9})\))?)");
 
     std::vector<DatedCopy> copies;
-    std::error_code error;
-    for (fs::directory_iterator entry(log.parent_path(), error), end; entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename();
+    for (const std::string& name : platform::namesIn(folder)) {
         if (name.size() < before.size() + after.size() || !name.starts_with(before) || !name.ends_with(after))
             continue;
         const std::string middle = name.substr(before.size(), name.size() - before.size() - after.size());
-        if (boost::smatch match; boost::regex_match(middle, match, stamp) && !entry->is_directory(error))
-            copies.push_back({match[1], match[2], match[3].matched ? std::stoi(match[3]) : 0, entry->path()});
+        struct stat status {};
+        if (boost::smatch match; boost::regex_match(middle, match, stamp) &&
+                                 fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                 !S_ISDIR(status.st_mode))
+            copies.push_back(
+                {match[1], match[2], match[3].matched ? std::stoi(match[3]) : 0, log.parent_path() / name});
     }
     std::ranges::sort(copies);
     return copies;
 }
 
 std::string nextDatedCopyPath(const std::string& logPath) {
+    const std::optional<platform::ItemInFolder> log = platform::openParentSafely(logPath);
+    return log ? nextDatedCopyPathIn(log->folder, logPath) : std::string();
+}
+
+std::string nextDatedCopyPathIn(const platform::FileDescriptor& folder, const std::string& logPath) {
     std::string now;
     if (!getDatetime(now))
         return {};
 
     // Not the first free number: that may be one that the clean-up has just removed for being the oldest.
     int number = 0;
-    for (const DatedCopy& copy : datedCopiesOf(logPath)) {
+    for (const DatedCopy& copy : datedCopiesIn(folder, logPath)) {
         if (copy.date + ' ' + copy.time == now)
             number = copy.number + 1;
     }

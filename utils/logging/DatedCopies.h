@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/FileDescriptor.h"
+
 namespace fenwo {
 
 struct DatedCopy {
@@ -17,10 +19,12 @@ struct DatedCopy {
     auto operator<=>(const DatedCopy&) const = default;
 };
 
-// The oldest first.
+// The oldest first. The second form lists the log's folder through a descriptor of it.
 std::vector<DatedCopy> datedCopiesOf(const std::string& logPath);
+std::vector<DatedCopy> datedCopiesIn(const platform::FileDescriptor& folder, const std::string& logPath);
 
 // The path for a copy made now: free, and ordered after those of the same second. "" when the time cannot be told.
 std::string nextDatedCopyPath(const std::string& logPath);
+std::string nextDatedCopyPathIn(const platform::FileDescriptor& folder, const std::string& logPath);
 
 }  // namespace fenwo

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Users.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/FolderAccess.h"
@@ -144,13 +145,11 @@ bool getFileSize(const std::string& path, long long& size) {
 }
 
 bool createDirectoryPath(const std::string& path) {
-    std::error_code error;
-    fs::create_directories(path, error);
-    return !error;
+    return !path.empty() && FenwoUtils::makeFolderPath(path, {ACCESSPERMS, false});
 }
 
 bool renamePathToPath(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return platform::renameSafely(from, to, platform::Links::followedWhereOnlyRootCanPlantThem);
 }
 
 bool isLoneFile(int descriptor) {
@@ -159,14 +158,18 @@ bool isLoneFile(int descriptor) {
 }
 
 bool copyContentOfFileToFile(const std::string& source, const std::string& destination, bool skipCheck) {
-    if (!skipCheck && !FenwoUtils::prepareFileForWriting(destination, true))
+    const std::optional<platform::ItemInFolder> checked =
+        skipCheck ? std::nullopt : FenwoUtils::openForWriting(destination, true);
+    if (!skipCheck && !checked)
         return false;
     // Without waiting on a pipe that stands at either path: only regular files are copied.
     const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     // Emptied only once it is known to be the file that was checked, and not the source.
-    const int checked = skipCheck ? 0 : O_NOFOLLOW;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
     const platform::FileDescriptor output(
-        input ? open(destination.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | checked, DEFFILEMODE) : -1);
+        !input    ? -1
+        : checked ? openat(checked->folder.get(), checked->name.c_str(), kFlags | O_NOFOLLOW, DEFFILEMODE)
+                  : open(destination.c_str(), kFlags, DEFFILEMODE));
     struct stat from {};
     struct stat to {};
     if (!output || fstat(input.get(), &from) != 0 || fstat(output.get(), &to) != 0 || !S_ISREG(from.st_mode) ||
@@ -176,19 +179,19 @@ bool copyContentOfFileToFile(const std::string& source, const std::string& desti
     return ftruncate(output.get(), 0) == 0 && copyAll(input.get(), output.get());
 }
 
-bool copyContentOfFileToNewFile(const std::string& source, const std::string& destination) {
-    if (!FenwoUtils::prepareFileForWriting(destination, true))
-        return false;
-    const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+bool copyToNewFileIn(const platform::FileDescriptor& folder, const std::string& source,
+                     const std::string& destination) {
+    const platform::FileDescriptor input(
+        openat(folder.get(), source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!input || !isLoneFile(input.get()))
         return false;
     const platform::FileDescriptor output(
-        open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DEFFILEMODE));
+        openat(folder.get(), destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DEFFILEMODE));
     if (!output)
         return false;
     if (copyAll(input.get(), output.get()))
         return true;
-    unlink(destination.c_str());  // Half a copy would push a whole one out of the clean-up.
+    unlinkat(folder.get(), destination.c_str(), 0);  // Half a copy would push a whole one out of the clean-up.
     return false;
 }
 

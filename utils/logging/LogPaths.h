@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/system/FileDescriptor.h"
+
 namespace fenwo {
 
 // The home folder; the first is false when the process cannot act as the console user.
@@ -39,8 +41,8 @@ bool isLoneFile(int descriptor);
 // True only when every byte has arrived. Unless `skipCheck` is set, no link at or above `destination` is followed,
 // and a second name of the file there is refused.
 bool copyContentOfFileToFile(const std::string& source, const std::string& destination, bool skipCheck);
-// The same into a file that it makes, never one that stands at `destination` already, and only from a regular file
-// that is no link. A copy that fails half-way is removed.
-bool copyContentOfFileToNewFile(const std::string& source, const std::string& destination);
+// The same between two names in a held folder, into a file that it makes, never one that stands at `destination`
+// already, and only from a regular file that is no link. A copy that fails half-way is removed.
+bool copyToNewFileIn(const platform::FileDescriptor& folder, const std::string& source, const std::string& destination);
 
 }  // namespace fenwo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "utils/files/FileUtils.h"
 #include "utils/files/FolderAccess.h"
 #include "utils/logging/LogPaths.h"
@@ -30,22 +32,24 @@ Log_Level levelWithMarkers(Log_Level level, const std::string& logName) {
     return level;
 }
 
-// Made when missing, and then open to all: the product's processes run as several users.
+// Made when missing, and then open to all: the product's processes run as several users. Each folder is opened
+// without following a link and made relative to its parent, and access and owner are set on what was opened, so that
+// a folder swapped for a link never takes root elsewhere.
 bool getProductLogFolder(std::string& out) {
     std::string logs;
     if (!getTempPath(logs))
         return false;
-    const std::string familyFolder = logs + "/Lumivo";
-    out = familyFolder + "/Parvo";
-    if (folderExitsAtPath(out))
-        return true;
-    // Through a link, root would open a folder to all wherever the user points it.
-    if (FileUtils::CheckFileType(out, true, false) != FileUtils::kOrdinary || !createDirectoryPath(out))
+    // Without a console user, there is no one else to open them to.
+    const bool forConsoleUser = FenwoUtils::consoleOwner().has_value();
+    const auto walked =
+        FenwoUtils::walkFolders(logs, {"Lumivo", "Parvo"}, {0777, forConsoleUser, FenwoUtils::folderUser(), true});
+    if (!walked)
         return false;
-    if (const auto owner = FenwoUtils::consoleOwner()) {
-        FenwoUtils::setFolderAccess(out, 0777, owner);
-        FenwoUtils::setFolderAccess(familyFolder, 0777, owner);
+    if (forConsoleUser && walked->back().made) {
+        for (const platform::OpenedFolder& folder : *walked)
+            fchmod(folder.folder.get(), 0777);
     }
+    out = logs + "/Lumivo/Parvo";
     return true;
 }
 

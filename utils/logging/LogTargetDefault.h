@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/FileDescriptor.h"
 #include "utils/logging/BinaryLock.h"
 #include "utils/logging/LogTargetBase.h"
 
@@ -75,6 +76,8 @@ private:
     std::recursive_mutex writing_;
     BinaryLock lock_;
     std::string lockedPath_;
+    // The file that the stream writes, held so that its lock is found by the file itself.
+    platform::FileDescriptor streamFile_;
 
     stLogHeader header_;
     bool headerPending_ = false;

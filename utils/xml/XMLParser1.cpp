@@ -346,9 +346,7 @@ bool XMLParser1::getNodeFirstChildString(XMLNodeHandle node, std::string& out) c
 }
 
 bool XMLParser1::writeXMLToFilePathInUTF8(const std::string& path, bool skipCheck) const {
-    if (path.empty() || !isInitialized() || (!skipCheck && !prepareFileForWriting(path, false)))
-        return false;
-    return platform::replaceFile(path, storage_->indentedText());
+    return isInitialized() && writeWholeFile(path, storage_->indentedText(), skipCheck);
 }
 
 }  // namespace FenwoUtils

@@ -1,6 +1,7 @@
 #include "utils/xml/XMLParser2.h"
 
 #include <set>
+#include <sstream>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -312,9 +313,9 @@ bool XMLParser2::getNodeFirstChildString(XMLNodeHandle node, std::string& out) c
 }
 
 bool XMLParser2::writeXMLToFilePathInUTF8(const std::string& path, bool skipCheck) const {
-    if (path.empty() || (!skipCheck && !prepareFileForWriting(path, false)))
-        return false;
-    return document_->save_file(path.c_str(), "\t", pugi::format_indent, pugi::encoding_utf8);
+    std::ostringstream text;
+    document_->save(text, "\t", pugi::format_indent, pugi::encoding_utf8);
+    return writeWholeFile(path, text.str(), skipCheck);
 }
 
 }  // namespace FenwoUtils

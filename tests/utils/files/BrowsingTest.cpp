@@ -1,5 +1,6 @@
 #include "tests/support/FilesTest.h"
 #include "tests/support/Programs.h"
+#include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 
 namespace FenwoUtils {
@@ -11,6 +12,7 @@ using support::Tree;
 using testing::UnorderedElementsAre;
 
 using Browsing = support::FilesTest;
+using BrowsingForAnotherUser = support::SecondUserTest;
 
 // What a listing adds to a list that is not empty.
 template <class Listing>
@@ -80,6 +82,24 @@ TEST_F(Browsing, HidesAFolderOnceAndKeepsOtherNamesHidden) {
     EXPECT_EQ(readFile(".hidden"), "ab\n");
     EXPECT_TRUE(FileUtils::UnHideDirectoryAtPath("ab"));
     EXPECT_EQ(support::treeOf(), (Tree{{"a/", ""}, {"ab/", ""}}));
+}
+
+// The user swaps the folder that holds what is hidden for a link to a stranger's folder again and again: the
+// stranger's list of hidden names stays as it was.
+TEST_F(BrowsingForAnotherUser, HidingEditsNoListThroughAFolderSwappedForALink) {
+    const Tree stranger{{"private/.hidden", "kept\n"}, {"private/item/", ""}};
+    plant(stranger);
+    plant({{"theirs/box/item/", ""}, {"theirs/decoy", "-> ../private"}});
+    for (const char* path : {"theirs", "theirs/box", "theirs/box/item", "theirs/decoy"})
+        giveToUser(path);
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+        for (int round = 0; round < 300; ++round) {
+            FileUtils::HideDirectoryAtPath("theirs/box/item");
+            FileUtils::UnHideDirectoryAtPath("theirs/box/item");
+        }
+    }
+    EXPECT_EQ(support::treeOf("private"), (Tree{{".hidden", "kept\n"}, {"item/", ""}}));
 }
 
 TEST_F(Browsing, HidingThatFailsSaysSo) {

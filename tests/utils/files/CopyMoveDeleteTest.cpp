@@ -1,4 +1,5 @@
 #include "tests/support/FilesTest.h"
+#include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +15,7 @@ using support::treeOf;
 using Copying = support::FilesTest;
 using Moving = support::FilesTest;
 using Deleting = support::FilesTest;
+using InTheFoldersOfAnotherUser = support::SecondUserTest;
 
 std::string deleted(const std::string& path, bool recursive = true) {
     return "Successfully deleted directory from path: " + path + ". Recursive: " + (recursive ? "1" : "0");
@@ -232,6 +234,44 @@ TEST_F(Deleting, AFolderTakesItsContentsOnlyWhenAskedAndFollowsNoLink) {
     EXPECT_EQ(treeOf(), kept);
     EXPECT_EQ(logged(), (Lines{info(deleted("empty", false)), info(deleted("full")), info(deleted("link/")),
                                warning("Failed to remove file. Error: No such file or directory")}));
+}
+
+// The user swaps a folder of their own for a link to a stranger's folder again and again, while root deletes or moves
+// there: nothing of the stranger's may be deleted, nor replaced.
+TEST_F(InTheFoldersOfAnotherUser, NothingIsDeletedThroughAFolderSwappedForALink) {
+    const Tree stranger{{"private/inner/kept", "kept"}, {"private/inner/deep/kept", "kept"}, {"theirs/", ""}};
+    for (int round = 0; round < 40; ++round) {
+        replant(stranger);
+        plant({{"theirs/decoy", "-> ../private"}, {"theirs/box/inner/deep/file", ""}});
+        for (int file = 0; file < 40; ++file)
+            plant({{"theirs/box/inner/" + std::to_string(file), ""}});
+        for (const char* path : {"theirs", "theirs/decoy", "theirs/box", "theirs/box/inner"})
+            giveToUser(path);
+        {
+            const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+            FileUtils::DeleteDirectoryAtPath("theirs/box/inner", true);
+            FileUtils::DeleteFileAtPath("theirs/box/inner/deep/file");
+        }
+        fs::remove_all("theirs");
+        ASSERT_EQ(treeOf(), (Tree{{"private/inner/kept", "kept"}, {"private/inner/deep/kept", "kept"}})) << round;
+    }
+}
+
+TEST_F(InTheFoldersOfAnotherUser, NothingIsMovedIntoAFolderSwappedForALink) {
+    plant({{"private/kept", "kept"}, {"theirs/decoy", "-> ../private"}, {"theirs/box/", ""}});
+    for (const char* path : {"theirs", "theirs/decoy", "theirs/box"})
+        giveToUser(path);
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+        for (int round = 0; round < 300; ++round) {
+            plant({{"from", "moved"}});
+            FileUtils::MovePathToPath("from", "theirs/box/kept", false, false);
+            plant({{"from", "moved"}});
+            FileUtils::RenamePathToPath("from", "theirs/box/kept", false);
+            FileUtils::DeleteFileAtPath("theirs/box/kept");
+        }
+    }
+    EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
 }
 
 TEST_F(Deleting, ByExtensionSparesWhatIsExcluded) {

@@ -1,7 +1,12 @@
+#include <functional>
+
 #include "tests/support/FilesTest.h"
+#include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/SwitchToLoginUser.h"
 #include "utils/files/WriteGuard.h"
+#include "utils/xml/XMLParser1.h"
+#include "utils/xml/XMLParser2.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -53,7 +58,30 @@ TEST_F(FileContent, FindsLinksOnlyWhereItIsAskedToLook) {
     };
     for (const auto& [path, checkParents, checkHardLinks, expected] : cases)
         EXPECT_EQ(FileUtils::CheckFileType(path, checkParents, checkHardLinks), expected) << path;
-    EXPECT_FALSE(prepareFileForWriting("real/twin", true));
+    EXPECT_FALSE(openForWriting("real/twin", true));
+}
+
+// Another process swaps the written file's folder for a link to a stranger's folder again and again: no writer may
+// replace the stranger's file, nor leave its scratch copy there.
+TEST_F(FileContent, IsNeverWrittenThroughAFolderSwappedForALink) {
+    plant({{"box/", ""}, {"private/config.xml", "<untouched/>"}, {"decoy", "-> private"}});
+    const std::string document = "<written/>";
+    XMLParser1 first;
+    XMLParser2 second;
+    ASSERT_TRUE(first.initWithXMLString(document) && second.initWithXMLString(document));
+    const std::function<bool(const std::string&)> writers[] = {
+        [&](const std::string& path) { return FileUtils::CreateFileWithContentAtPath(path, document); },
+        [&](const std::string& path) { return first.writeXMLToFilePathInUTF8(path, false); },
+        [&](const std::string& path) { return second.writeXMLToFilePathInUTF8(path, false); },
+    };
+    {
+        const support::Swapping swapping(absolute("box"), absolute("decoy"));
+        for (int round = 0; round < 200; ++round) {
+            for (const auto& write : writers)
+                write(absolute("box/config.xml"));
+        }
+    }
+    EXPECT_EQ(treeOf("private"), (Tree{{"config.xml", "<untouched/>"}}));
 }
 
 TEST_F(FileContent, TextComesAsUtf8WhateverItWasStoredIn) {
@@ -138,6 +166,18 @@ TEST_F(FileContent, ReportsSizeAndMode) {
     EXPECT_EQ(std::pair(mode, size), std::pair("493"s, 0ULL));
 }
 
+// A link that the user put in their own folder, in the place of a file or of a folder, leads root to no file of root's.
+TEST_F(FileContentOfAnotherUser, ModeIsNeverSetThroughALinkThatTheUserPlanted) {
+    plant({{"secret", "x"}, {"closed/file", "x"}, {"theirs/link", "-> ../secret"}, {"theirs/box", "-> ../closed"}});
+    for (const char* path : {"secret", "closed/file"})
+        fs::permissions(path, fs::perms(0600));
+    for (const char* path : {"theirs", "theirs/link", "theirs/box"})
+        giveToUser(path);
+    for (const char* path : {"theirs/link", "theirs/box/file"})
+        EXPECT_FALSE(FileUtils::SetMode(path, 0777)) << path;
+    EXPECT_EQ(std::pair(support::modeOf("secret"), support::modeOf("closed/file")), std::pair(0600U, 0600U));
+}
+
 TEST_F(FileContentOfAnotherUser, KeepsItsOwnerAndModeWhenRootRewritesIt) {
     plant({{"file", "old"}});
     fs::permissions("file", fs::perms(0600));
@@ -159,7 +199,7 @@ TEST_F(FileContentOfAnotherUser, IsOutOfReachWithoutPermission) {
         EXPECT_FALSE(FileUtils::isDirectoryEmpty("closed"));
         EXPECT_TRUE(FileUtils::GetFilePathsAtPath("closed", listed, true) && listed.empty());
         EXPECT_FALSE(FileUtils::LoadContentOfFileAtPath("open/secret.txt", text));
-        EXPECT_FALSE(prepareFileForWriting("open/link", false));
+        EXPECT_FALSE(openForWriting("open/link", false));
         EXPECT_FALSE(FileUtils::HideDirectoryAtPath("open"));
         EXPECT_FALSE(FileUtils::DeleteDirectoryAtPath("open", true));
         EXPECT_EQ(logged(), Lines{warning("Failed to remove file. Error: Permission denied")});

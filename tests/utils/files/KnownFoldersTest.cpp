@@ -157,6 +157,19 @@ TEST_F(KnownFoldersOfAnotherUser, NewFoldersInheritTheOwnerButNotThroughALink) {
     EXPECT_EQ(std::tuple(modeOf("theirs/c"), statusOf("theirs/c").st_uid), std::tuple(0775U, 0U));
 }
 
+// A link that the user put in their own folder leads root nowhere: no folder is made, nor given away, where it points.
+TEST_F(KnownFoldersOfAnotherUser, AreNeverMadeThroughALinkThatTheUserPlanted) {
+    support::plant({{"theirs/", ""}, {"closed/", ""}, {"theirs/link", "-> ../closed"}});
+    fs::permissions("closed", fs::perms(0700));
+    giveToUser("theirs");
+    giveToUser("theirs/link");
+    for (const bool setPermission : {false, true})
+        EXPECT_FALSE(FileUtils::CreateDirectoryAtPath("theirs/link/made/deeper", setPermission));
+    EXPECT_THAT(support::treeOf("closed"), testing::IsEmpty());
+
+    EXPECT_EQ(std::pair(modeOf("closed"), statusOf("closed").st_uid), std::pair(0700U, 0U));
+}
+
 using UserSwitch = support::SecondUserTest;
 
 TEST_F(UserSwitch, LastsUntilTheLastOfSeveralHasEnded) {

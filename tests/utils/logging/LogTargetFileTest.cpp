@@ -8,10 +8,13 @@
 
 #include "platform/system/FileDescriptor.h"
 #include "platform/system/Files.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Users.h"
 #include "tests/support/Background.h"
 #include "tests/support/Forked.h"
+#include "tests/support/Swapping.h"
 #include "tests/utils/logging/LogTargetFixture.h"
+#include "utils/files/FileUtils.h"
 #include "utils/logging/DatedCopies.h"
 #include "utils/logging/LogPaths.h"
 #include "utils/logging/LogText.h"
@@ -71,24 +74,110 @@ TEST_F(LogFile, LiesWhereItIsToldAndIsOpenToAllWhenNew) {
     EXPECT_THAT(platform::entriesOf(elsewhere), ElementsAre(target_.getRenamedFilePath()));
 }
 
-TEST_F(LogFile, FoldersThatRootMakesBelongToTheConsoleUser) {
-    const std::optional<platform::Account> user = platform::accountNamed("nobody");
-    if (geteuid() != 0 || !user)
-        GTEST_SKIP() << "needs root and a second user";
-    ASSERT_EQ(chown(sandbox_.write("dev/console", "").c_str(), user->uid, user->gid), 0);
-    fs::create_directories(user->home);
-
-    EXPECT_TRUE(target_.setLogFile(nullptr, nullptr));
-    EXPECT_EQ(geteuid(), 0U);
-    std::string folder = user->home;
-    for (const auto& [name, mode] :
-         {std::pair{"/Library", 0700U}, {"/Logs", 0700}, {"/Lumivo", 0777}, {"/Parvo", 0777}}) {
-        struct stat status {};
-        ASSERT_EQ(stat(folder.append(name).c_str(), &status), 0) << folder;
-        EXPECT_EQ(std::tuple(status.st_uid, status.st_gid, status.st_mode & ALLPERMS),
-                  std::tuple(user->uid, user->gid, mode))
-            << folder;
+// Root runs the test, and another real user sits at the console and owns the home.
+class LogFileOfAnotherUser : public LogFile {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0 || user_.uid == 0)
+            GTEST_SKIP() << "needs root and a second user";
+        ASSERT_EQ(chown(sandbox_.write("dev/console", "").c_str(), user_.uid, user_.gid), 0);
+        fs::create_directories(user_.home);
+        giveToUser(user_.home);
     }
+
+    void giveToUser(const std::string& path) const { ASSERT_EQ(lchown(path.c_str(), user_.uid, user_.gid), 0); }
+
+    // A folder that only root may enter, as the application's own are.
+    std::string rootOnlyFolder(const std::string& relative) const {
+        const std::string folder = sandbox_.makeFolder(relative);
+        fs::permissions(folder, fs::perms(0700));
+        return folder;
+    }
+
+    static std::tuple<uid_t, gid_t, mode_t> accessOf(const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+        return {status.st_uid, status.st_gid, status.st_mode & ALLPERMS};
+    }
+
+    const platform::Account user_ = platform::accountNamed("nobody").value_or(platform::Account{});
+};
+
+// Whatever part of the way stands already, every folder that root makes on it is the user's.
+TEST_F(LogFileOfAnotherUser, FoldersThatRootMakesBelongToTheConsoleUser) {
+    const std::pair<const char*, mode_t> way[] = {
+        {"/Library", 0700}, {"/Logs", 0700}, {"/Lumivo", 0777}, {"/Parvo", 0777}};
+    for (std::size_t standing = 0; standing < std::size(way); ++standing) {
+        fs::remove_all(user_.home + "/Library");
+        std::string folder = user_.home;
+        for (std::size_t part = 0; part < standing; ++part) {
+            fs::create_directory(folder.append(way[part].first));
+            giveToUser(folder);
+            fs::permissions(folder, fs::perms(way[part].second));
+        }
+
+        EXPECT_TRUE(target_.setLogFile(nullptr, nullptr)) << standing;
+        EXPECT_EQ(geteuid(), 0U);
+        folder = user_.home;
+        for (const auto& [name, mode] : way) {
+            EXPECT_EQ(accessOf(folder.append(name)), std::tuple(user_.uid, user_.gid, mode)) << folder;
+        }
+    }
+}
+
+// A part of the way that is a link, or is not the user's, ends it: nothing is made there, nor handed over.
+TEST_F(LogFileOfAnotherUser, FolderIsMadeOnlyAlongTheUsersOwnFolders) {
+    const std::string library = user_.home + "/Library";
+    const std::string closed = rootOnlyFolder("closed");
+    const std::function<void()> cases[] = {
+        [&] { fs::create_directory_symlink(closed, library); },
+        [&] { fs::create_directory(library); },
+        [&] {
+            fs::create_directory(library);
+            giveToUser(library);
+            fs::create_directory_symlink(closed, library + "/Logs");
+        },
+    };
+    for (std::size_t plant = 0; plant < std::size(cases); ++plant) {
+        fs::remove_all(library);
+        cases[plant]();
+        std::string logs;
+        EXPECT_FALSE(getTempPath(logs)) << plant;
+        EXPECT_FALSE(FenwoUtils::FileUtils::GetDirectoryPath(FenwoUtils::FileUtils::PATH_TYPE_USER_LOGS, logs));
+        EXPECT_FALSE(target_.setLogFile(nullptr, nullptr)) << plant;
+        EXPECT_THAT(platform::entriesOf(closed), IsEmpty()) << plant;
+        EXPECT_EQ(accessOf(closed), std::tuple(0U, 0U, 0700U)) << plant;
+    }
+}
+
+// The user swaps "Lumivo" for a link to a folder of root's again and again, while root makes the product's folder:
+// root must neither make "Parvo" there nor open the one that stands there to all.
+TEST_F(LogFileOfAnotherUser, ProductFolderIsNeverMadeNorOpenedThroughASwappedParent) {
+    const std::string logs = user_.home + "/Library/Logs";
+    for (const std::string& folder : {user_.home + "/Library", logs, logs + "/Lumivo"}) {
+        fs::create_directory(folder);
+        giveToUser(folder);
+    }
+    const std::string application = rootOnlyFolder("application");
+    const std::string own = rootOnlyFolder("application/Parvo");
+    fs::create_directory_symlink(application, logs + "/decoy");
+    giveToUser(logs + "/decoy");
+    // The real folder, whatever name it has at the moment.
+    const platform::FileDescriptor family(open((logs + "/Lumivo").c_str(), O_RDONLY | O_DIRECTORY));
+    {
+        const support::Swapping swapping(logs + "/Lumivo", logs + "/decoy", user_);
+        for (int round = 0; round < 400; ++round) {
+            target_.setLogFile(nullptr, nullptr);
+            // The next round has to make the folder again.
+            const platform::FileDescriptor made(openat(family.get(), "Parvo", O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+            for (const std::string& name : made ? platform::namesIn(made) : std::vector<std::string>())
+                unlinkat(made.get(), name.c_str(), 0);
+            unlinkat(family.get(), "Parvo", AT_REMOVEDIR);
+        }
+    }
+    EXPECT_THAT(platform::entriesOf(application), ElementsAre(own));
+    EXPECT_THAT(platform::entriesOf(own), IsEmpty());
+    EXPECT_EQ(accessOf(own), std::tuple(0U, 0U, 0700U));
 }
 
 TEST_F(LogFile, IsNeverWrittenThroughALink) {
@@ -153,6 +242,59 @@ TEST_F(LogFile, IsNeverWrittenThroughALinkPlantedAfterTheChecks) {
                       }
                   });
     EXPECT_EQ(readFile(victim).substr(0, 80), "untouched");
+}
+
+// Another process swaps the log's folder for a link to a stranger's folder again and again, while the target opens,
+// writes, empties, rotates and clears away: none of it may reach a file there.
+TEST_F(LogFile, IsNeverWrittenThroughAFolderSwappedForALink) {
+    const std::string logs = sandbox_.path(kLogs);
+    const std::string folder = sandbox_.makeFolder(std::string(kLogs) + "box");
+    const std::string victim = sandbox_.write("private/Fenwo.log", "untouched");
+    const std::string oldCopy = sandbox_.write("private/Fenwo 2020-01-01 00-00-00.log", "old");
+    fs::create_directory_symlink(sandbox_.path("private"), logs + "decoy");
+    // The real folder, whatever name it has at the moment.
+    const platform::FileDescriptor box(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(target_.setLogFile(nullptr, folder.c_str()) && target_.onRegisterTarget());
+    {
+        const support::Swapping swapping(folder, logs + "decoy");
+        for (int round = 0; round < 300; ++round) {
+            target_.setLogFile(nullptr, folder.c_str());
+            write(target_, kLogInfo, 0, "line");
+            target_.cleanFile();
+            if (round % 8 == 0) {
+                const platform::FileDescriptor log(openat(box.get(), "Fenwo.log", O_WRONLY | O_NOFOLLOW));
+                ASSERT_EQ(ftruncate(log.get(), 10 * kMiB), 0);
+                target_.SegmentLogFile(false);
+            }
+            target_.removeLogFilesBeforeNDays(1);
+        }
+    }
+    EXPECT_EQ(readFile(victim), "untouched");
+    EXPECT_EQ(readFile(oldCopy), "old");
+    EXPECT_THAT(platform::entriesOf(sandbox_.path("private")), ElementsAre(oldCopy, victim));
+}
+
+// While the log's folder is swapped for a link again and again, a target that registers shares the lock of the file
+// that it writes, and not that of a file elsewhere whose lock someone else may hold.
+TEST_F(LogFile, LockIsThatOfTheFileItWrites) {
+    const std::string logs = sandbox_.path(kLogs);
+    const std::string folder = sandbox_.makeFolder(std::string(kLogs) + "box");
+    sandbox_.write("private/Fenwo.log", "");
+    fs::create_directory_symlink(sandbox_.path("private"), logs + "decoy");
+    const platform::FileDescriptor box(open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(target_.setLogFile(nullptr, folder.c_str()));
+    const platform::FileDescriptor written(openat(box.get(), "Fenwo.log", O_RDONLY | O_NOFOLLOW));
+    {
+        const support::Swapping swapping(folder, logs + "decoy");
+        for (int round = 0; round < 1000; ++round) {
+            LogTargetDefault target("Round");
+            if (!target.setLogFile(nullptr, folder.c_str()) || !target.onRegisterTarget())
+                continue;
+            BinaryLock ofWrittenFile;
+            ASSERT_TRUE(ofWrittenFile.create(platform::descriptorPath(written), 11));
+            ASSERT_EQ(ofWrittenFile.getReferenceCount(), 2) << round;
+        }
+    }
 }
 
 // A pipe in place of a file is refused at once: nothing waits for the other end of it.
