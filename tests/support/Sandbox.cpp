@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
+
+#include <gmock/gmock.h>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +38,49 @@ std::vector<std::string> terminatedPieces(const std::string& text, char terminat
         pieces.push_back(text.substr(start, end - start));
     return pieces;
 }
+
+// For the whole run, the home and the temporary folder are folders of the run's own, which must end empty: what a
+// test writes outside its sandbox, or into a sandbox after it has ended, fails the run, and the runner's own home is
+// never written.
+class RunLeavesNothing : public testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = fs::canonical(fs::temp_directory_path()) / "hovi-run-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "cannot make the run's folder");
+        folder_ = pattern;
+        // As a sandbox: some tests act as a second user, who must be able to get in.
+        fs::permissions(folder_, fs::perms(0755));
+        for (const char* name : {"HOME", "TMPDIR"}) {
+            saved_.emplace_back(name, environment(name));
+            const fs::path path = folder_ / (name == std::string("HOME") ? "h" : "t");
+            fs::create_directory(path);
+            fs::permissions(path, fs::perms::all | fs::perms::sticky_bit);
+            applyEnvironment(name, path.string());
+        }
+    }
+
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            applyEnvironment(name, value);
+        std::vector<std::string> left;
+        std::error_code error;
+        for (fs::recursive_directory_iterator entry(folder_, error), end; !error && entry != end;
+             entry.increment(error))
+            if (!entry->is_directory() || fs::is_empty(entry->path()))
+                left.push_back(entry->path().lexically_relative(folder_).string());
+        EXPECT_THAT(left, testing::UnorderedElementsAre("h", "t"))
+            << "left outside every sandbox, or in one that has ended";
+        fs::remove_all(folder_, error);
+    }
+
+private:
+    fs::path folder_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+[[maybe_unused]] testing::Environment* const kRunLeavesNothing =
+    testing::AddGlobalTestEnvironment(new RunLeavesNothing);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWindow>
 
 #include "tests/support/ModuleRig.h"
@@ -191,6 +192,37 @@ TEST_F(DialogsTest, ThePromptNamesTheHostAndHandsThePasswordToItsCallerAlone) {
     EXPECT_EQ(
         host.log.count(30, "WindowController", "Cancel button clicked on Authentication dialog, skipping credentails"),
         1);
+}
+
+// The host and port as the address gives them, never its user or password; a long host is shortened in its middle,
+// and the prompt with its fields and buttons stays on the screen.
+TEST_F(DialogsTest, ThePromptNamesTheHostAsGivenWithoutCredentialsAndFitsTheScreen) {
+    const std::string longHost = std::string(3000, 'h') + ".example:8080";
+    const std::pair<std::string, std::string> cases[] = {
+        {"host:8080", "host:8080"},
+        {"proxy.example:3128", "proxy.example:3128"},
+        {"https://alice:S3cret@proxy.example:3128/p@q", "proxy.example:3128"},
+        {"alice:S3cret@proxy.example:3128", "proxy.example:3128"},
+        {"http://[::1]:8080?a=b@c", "[::1]:8080"},
+        {"https://" + longHost + "/path", std::string(40, 'h') + "\u2026" + longHost.substr(longHost.size() - 20)},
+    };
+    for (const auto& [url, shown] : cases) {
+        auto reply = sendFromThread("ShowAuthenticationPrompt", "<message>" + xmlElement("url", url) + "</message>");
+        const QWidget& prompt = awaitWidget("credentialsPrompt");
+        std::vector<std::string> texts;
+        for (const QLabel* label : prompt.findChildren<QLabel*>())
+            texts.push_back(label->text().toStdString());
+        EXPECT_THAT(texts, testing::Contains(shown + " asks for a user name and a password.")) << url;
+        EXPECT_THAT(texts, testing::Each(testing::Not(testing::HasSubstr("S3cret"))));
+        const QRect screen = prompt.screen()->availableGeometry();
+        EXPECT_LE(prompt.frameGeometry().width(), screen.width()) << url;
+        for (const char* name : {"userField", "passwordField", "confirmButton", "cancelButton"}) {
+            const QWidget* widget = findWidget<QWidget>(name);
+            EXPECT_TRUE(prompt.rect().contains(QRect(widget->mapTo(&prompt, QPoint()), widget->size()))) << name;
+        }
+        click("cancelButton");
+        EXPECT_EQ(await(std::move(reply)), kRefused);
+    }
 }
 
 TEST_F(DialogsTest, EachRequestToCloseEndsTheTopDialogOfItsOwnKind) {

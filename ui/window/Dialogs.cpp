@@ -9,6 +9,34 @@
 using platform::FilePanelKind;
 using Outcome = platform::CredentialsAnswer::Outcome;
 
+namespace {
+
+// Longer hosts lose their middle, so that the prompt fits any screen and keeps the start and the port in sight.
+constexpr std::size_t kLongestShownHost = 60;
+
+std::size_t startOfCharacter(std::string_view text, std::size_t at) {
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+// The host and port of an address as it gives them, also without a scheme ("proxy:8080"); never the user or the
+// password that may stand before them.
+std::string shownHost(std::string_view url) {
+    if (const std::size_t scheme = url.find("://"); scheme != url.npos)
+        url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of("/?#"));
+    if (const std::size_t userEnd = url.rfind('@'); userEnd != url.npos)
+        url.remove_prefix(userEnd + 1);
+    if (url.size() <= kLongestShownHost)
+        return std::string(url);
+    const std::size_t headEnd = startOfCharacter(url, kLongestShownHost * 2 / 3);
+    const std::size_t tailStart = startOfCharacter(url, url.size() - kLongestShownHost / 3);
+    return std::string(url.substr(0, headEnd)) + "\u2026" + std::string(url.substr(tailStart));
+}
+
+}  // namespace
+
 std::vector<std::string> WindowController::runFilePanel(platform::FilePanelSettings settings) {
     const auto main = mainWindow_.get();
     platform::Window* parent = main ? &main->window() : nullptr;
@@ -63,7 +91,7 @@ bool WindowController::ShowAuthenticationPrompt(const std::string& title, const 
     };
     constexpr std::string_view kPlaceholder = "{URL}";
     if (const std::size_t at = texts.explanation.find(kPlaceholder); at != std::string::npos)
-        texts.explanation.replace(at, kPlaceholder.size(), ApplicationContext::getHostNameWithPortFromURL(url));
+        texts.explanation.replace(at, kPlaceholder.size(), shownHost(url));
 
     auto answer = dialogs_.run(std::make_shared<platform::CredentialsPrompt>(context_.desktop(), std::move(texts)));
     if (answer.outcome == Outcome::Cancelled)

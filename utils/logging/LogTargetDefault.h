@@ -2,8 +2,9 @@
 //
 //     12/19/26 14:05:09:042 | [INFO] | field1 | ... | field6 | thread | user | message
 //
-// Web tokens and proxy credentials never reach the file. A file that has grown too large is copied aside and emptied.
-// A line that cannot be written is dropped without a word. Only setLogFile and registering make or open the file.
+// Web tokens, access tokens and proxy credentials never reach the file, in whatever form a line holds them. A file that
+// has grown too large is copied aside and emptied. A line that cannot be written is dropped without a word. Only
+// setLogFile and registering make or open the file.
 #pragma once
 
 #include <ctime>
@@ -39,7 +40,8 @@ public:
     void getTimeStr(unsigned long long timeMs, TimeStamp& buffer);
     std::string getCurrentThreadID() const;
     static std::string getLogLevelString(Log_Level level);
-    // Puts "****" in place of the text of every element that holds a user's name or password.
+    // Puts "****" in place of every credential and user name that the message holds, in any of the forms that
+    // maskTokens knows, the names of hiddenXmlTags among them.
     void hideDataOfXMLTag(const char* message, std::string& out) const;
     // The same for one element, whose open tag stands at `start` and whose close tag at `end`.
     static void hideDataOfXMLTagHelper(std::string& text, std::size_t start, std::size_t end,

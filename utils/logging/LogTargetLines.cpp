@@ -10,8 +10,8 @@
 #include "utils/locale/LocalizationUtils.h"
 #include "utils/logging/LogTargetDefault.h"
 #include "utils/logging/LogText.h"
+#include "utils/logging/MaskTokens.h"
 #include "utils/os/OSUtils.h"
-#include "utils/strings/StringUtils.h"
 
 namespace fenwo {
 namespace {
@@ -30,58 +30,6 @@ constexpr std::pair<Log_Level, const char*> kLevelNames[] = {
 // Each of the first two parts of a signed web token is a JSON object in Base64, and so starts with "eyJ".
 bool holdsWebToken(std::string_view message) {
     return message.find(".eyJ", message.find("eyJ")) != message.npos;
-}
-
-// The ">" of the tag whose name ends at `afterName`. npos when the name goes on, so that "<user" is not "<users>";
-// the text's end when nothing ends the tag.
-std::size_t endOfOpenTag(std::string_view text, std::size_t afterName) {
-    const std::string_view rest = text.substr(std::min(afterName, text.size()));
-    if (rest.empty() || (rest.front() != '>' && rest.front() != '/' && kBlanks.find(rest.front()) == kBlanks.npos))
-        return text.npos;
-    const std::size_t end = endOfTag(rest);
-    return end == rest.npos ? text.size() : afterName + end;
-}
-
-// Every element of the name, with or without attributes and blanks in its tags.
-std::string withElementsHidden(const std::string& text, const std::string& name) {
-    const std::string lowered = StringUtils::ToLower(text);
-    const std::string openTag = '<' + name;
-    const std::string closeTag = "</" + name;
-    const auto closingAt = [&](std::size_t from) {
-        for (std::size_t close = lowered.find(closeTag, from); close != lowered.npos;
-             close = lowered.find(closeTag, close + 1)) {
-            if (const std::size_t end = lowered.find_first_not_of(kBlanks, close + closeTag.size());
-                end != lowered.npos && lowered[end] == '>')
-                return close;
-        }
-        return lowered.npos;
-    };
-
-    std::string hidden;
-    std::size_t done = 0;
-    for (std::size_t from = 0, open = 0; (open = lowered.find(openTag, from)) != lowered.npos;) {
-        const std::size_t end = endOfOpenTag(lowered, open + openTag.size());
-        if (end == lowered.npos) {  // Another name that begins alike.
-            from = open + 1;
-            continue;
-        }
-        if (end == lowered.size())
-            break;
-        if (lowered[end - 1] == '/') {  // An element without content.
-            from = end + 1;
-            continue;
-        }
-        const std::size_t close = closingAt(end + 1);
-        if (close == lowered.npos)
-            break;
-        // Piece by piece, so that many elements do not move the rest of the text again and again.
-        std::string piece = text.substr(done, close - done);
-        if (close > end + 1)
-            LogTargetDefault::hideDataOfXMLTagHelper(piece, open - done, piece.size(), end + 1 - open);
-        hidden += piece;
-        done = from = close;
-    }
-    return hidden.append(text, done);
 }
 
 bool systemHasThreadIds() {
@@ -232,11 +180,7 @@ std::string LogTargetDefault::getLogLevelString(Log_Level level) {
 }
 
 void LogTargetDefault::hideDataOfXMLTag(const char* message, std::string& out) const {
-    out = message;
-    if (out.find("</") == out.npos)
-        return;
-    for (const std::string& name : hiddenXmlTags_)
-        out = withElementsHidden(out, name);
+    out = maskTokens(message, hiddenXmlTags_);
 }
 
 void LogTargetDefault::hideDataOfXMLTagHelper(std::string& text, std::size_t start, std::size_t end,

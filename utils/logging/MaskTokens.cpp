@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "utils/logging/LogText.h"
 #include "utils/strings/StringUtils.h"
@@ -9,19 +10,55 @@
 namespace fenwo {
 namespace {
 
-constexpr std::string_view kSecretWords[] = {"token", "code", "secret", "password", "assertion", "authorization"};
+constexpr std::string_view kMask = "****";
+// What a name ends with, once lower-cased and rid of "-", "_" and ".", when it names a credential.
+constexpr std::string_view kSecretEndings[] = {"token",         "secret", "password",  "passwd", "pwd",   "assertion",
+                                               "authorization", "apikey", "sessionid", "sessid", "cookie"};
+// A part of a name that is enough on its own: "secretKey", "password_confirmation".
+constexpr std::string_view kSecretParts[] = {"password", "passwd", "pwd", "secret"};
+// "code" is a secret only as the code that signs in: "errorCode" and "countrycode" are none.
+constexpr std::string_view kSignInCodes[] = {"code", "authcode", "authorizationcode", "devicecode", "usercode"};
 // Where the value of a parameter or a header ends.
-constexpr std::string_view kValueEnds = "&#<\"' \t\r\n";
+constexpr std::string_view kValueEnds = "&;#<\"' \t\r\n";
 // Where a JSON value that is no string ends.
-constexpr std::string_view kJsonValueEnds = ",}]< \t\r\n";
+constexpr std::string_view kJsonValueEnds = ",}]<& \t\r\n";
+// Where the part of a URL that may hold a user and a password ends.
+constexpr std::string_view kAuthorityEnds = "/?#\\ \t\r\n\"'<>";
 
 bool isNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
 }
 
-bool isSecretName(std::string_view name) {
-    const std::string lowered = StringUtils::ToLower(name);
-    return std::ranges::any_of(kSecretWords, [&](std::string_view word) { return lowered.find(word) != word.npos; });
+std::size_t lengthOfName(std::string_view text) {
+    return std::ranges::find_if_not(text, isNameCharacter) - text.begin();
+}
+
+// Lower case, without "-", "_" and ".", so that "X-Api-Key" is "xapikey".
+std::string compactName(std::string_view name) {
+    std::string compact;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            compact += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return compact;
+}
+
+// The parts of a name are split at "-", "_", "." and where a small letter meets a capital one.
+bool hasSecretPart(std::string_view name) {
+    std::string part;
+    for (std::size_t at = 0; at <= name.size(); ++at) {
+        const auto c = at < name.size() ? static_cast<unsigned char>(name[at]) : '\0';
+        const bool boundary =
+            !std::isalnum(c) || (std::isupper(c) && at > 0 && std::islower(static_cast<unsigned char>(name[at - 1])));
+        if (boundary) {
+            if (std::ranges::find(kSecretParts, part) != std::end(kSecretParts))
+                return true;
+            part.clear();
+        }
+        if (std::isalnum(c))
+            part += static_cast<char>(std::tolower(c));
+    }
+    return false;
 }
 
 // The length of the "=" that `text` starts with, however often it was percent-encoded; 0 when there is none.
@@ -36,8 +73,19 @@ std::size_t equalsSignLength(std::string_view text) {
     return text.substr(length, 2) == "3D" || text.substr(length, 2) == "3d" ? length + 2 : 0;
 }
 
-std::size_t lengthOfName(std::string_view text) {
-    return std::ranges::find_if_not(text, isNameCharacter) - text.begin();
+// The length of the percent-escape that `text` starts with, however often its "%" was encoded; 0 when there is none.
+std::size_t escapeLength(std::string_view text) {
+    if (!text.starts_with('%'))
+        return 0;
+    std::size_t length = 1;
+    while (text.substr(length, 2) == "25")
+        length += 2;
+    const auto isHex = [&](std::size_t at) {
+        return at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at]));
+    };
+    if (isHex(length) && isHex(length + 1))
+        return length + 2;
+    return length > 1 ? length : 0;  // "%25" is an escape of its own.
 }
 
 // The length of the blanks that `text` starts with.
@@ -45,16 +93,43 @@ std::size_t blanksLength(std::string_view text) {
     return std::min(text.find_first_not_of(kBlanks), text.size());
 }
 
+// The same within one line.
+std::size_t spacesLength(std::string_view text) {
+    return std::min(text.find_first_not_of(" \t"), text.size());
+}
+
+// Each of the first two parts of a signed web token is a JSON object in Base64, and so starts with "eyJ".
+bool isWebToken(std::string_view name) {
+    return name.starts_with("eyJ") && name.find(".eyJ") != name.npos;
+}
+
+// A credential's value is hidden in every form; a code's or a user name's as a header only at the start of a line,
+// so that "Exit code: 3" stays.
+enum class Secret { kNone, kCredential, kPlainName };
+
 // Reads the text once, from the start to the end, and copies it with every secret value made "****".
 class Masker {
 public:
-    explicit Masker(std::string_view text) : text_(text) {}
+    Masker(std::string_view text, std::span<const std::string> alsoHidden)
+        : text_(text), lowered_(StringUtils::ToLower(text)) {
+        for (const std::string& name : alsoHidden)
+            alsoHidden_.push_back(compactName(name));
+    }
 
     std::string run() {
         while (at_ < text_.size()) {
             if (at_ >= contentFrom_) {
-                maskUntil(text_.find(closeTag_, at_));
-                contentFrom_ = text_.npos;
+                maskContent();
+                continue;
+            }
+            if (rest().starts_with("://")) {
+                copy(3);
+                maskUserInfo();
+                continue;
+            }
+            // "%3Fcode" is "?code", also when encoded twice: "%253Fcode".
+            if (const std::size_t escape = escapeLength(rest())) {
+                copy(escape);
                 continue;
             }
             const std::size_t nameLength = lengthOfName(rest());
@@ -62,16 +137,37 @@ public:
                 masked_ += text_[at_++];
                 continue;
             }
+            const std::string_view name = text_.substr(at_, nameLength);
+            if (isWebToken(name)) {
+                maskUntil(at_ + nameLength);
+                continue;
+            }
             const std::size_t nameStart = at_;
             copy(nameLength);
-            if (isSecretName(text_.substr(nameStart, nameLength)))
-                maskValueOf(nameStart);
+            const Secret secret = secretOf(name);
+            if (opensTag(nameStart))
+                openElement(name, secret != Secret::kNone);
+            else if (secret != Secret::kNone)
+                maskValueOf(nameStart, secret);
+            else if (nameStart < keyedTagEnd_ && StringUtils::ToLower(name) == "value")
+                maskValueOf(nameStart, Secret::kPlainName);
         }
         return std::move(masked_);
     }
 
 private:
     std::string_view rest() const { return text_.substr(at_); }
+
+    Secret secretOf(std::string_view name) const {
+        const std::string compact = compactName(name);
+        if (hasSecretPart(name) ||
+            std::ranges::any_of(kSecretEndings, [&](std::string_view word) { return compact.ends_with(word); }))
+            return Secret::kCredential;
+        if (std::ranges::find(kSignInCodes, compact) != std::end(kSignInCodes) ||
+            std::ranges::find(alsoHidden_, compact) != alsoHidden_.end())
+            return Secret::kPlainName;
+        return Secret::kNone;
+    }
 
     void copy(std::size_t length) {
         masked_ += text_.substr(at_, length);
@@ -80,40 +176,63 @@ private:
 
     // Two values that touch show as one.
     void maskUntil(std::size_t end) {
-        if (!masked_.ends_with("****"))
-            masked_ += "****";
+        if (!masked_.ends_with(kMask))
+            masked_ += kMask;
         at_ = std::min(end, text_.size());
     }
 
-    // A quoted value keeps its quotes; any other ends at one of `ends`.
-    void maskValue(std::string_view ends) {
+    // A quoted value keeps its quotes; any other ends where its form ends.
+    void maskValue(bool encoded) {
         if (rest().starts_with('"') || rest().starts_with('\'')) {
             const char quote = text_[at_];
             copy(1);
             maskUntil(text_.find(quote, at_));
         } else {
-            maskUntil(text_.find_first_of(ends, at_));
+            maskUntil(endOfValue(encoded));
         }
+    }
+
+    // The value of a parameter whose "=" was percent-encoded also ends at the "&" encoded as often: "%26", "%2526".
+    std::size_t endOfValue(bool encoded) const {
+        for (std::size_t at = at_; at < text_.size(); ++at) {
+            if (kValueEnds.find(text_[at]) != kValueEnds.npos)
+                return at;
+            if (encoded && text_[at] == '%') {
+                std::size_t code = at + 1;
+                while (text_.substr(code, 2) == "25")
+                    code += 2;
+                if (text_.substr(code, 2) == "26")
+                    return at;
+            }
+        }
+        return text_.size();
     }
 
     // The secret's name ends at `at_`, and the text around it tells where its value is.
-    void maskValueOf(std::size_t nameStart) {
+    void maskValueOf(std::size_t nameStart, Secret secret) {
         const std::string_view before = text_.substr(0, nameStart);
+        const std::string_view name = text_.substr(nameStart, at_ - nameStart);
         if (const std::size_t sign = equalsSignLength(rest())) {
             copy(sign);
-            maskValue(kValueEnds);
-        } else if (const std::string_view quote = before.ends_with("\\\"") ? "\\\"" : "\"";
-                   before.ends_with('"') && isJsonMember(quote)) {
+            maskValue(sign > 1);
+        } else if (const std::string_view quote = quoteBefore(before); !quote.empty() && isJsonMember(quote)) {
             maskJsonValue(quote);
-        } else if (rest().starts_with(':') && isHeaderName(before, text_.substr(nameStart, at_ - nameStart))) {
-            copy(1 + blanksLength(rest().substr(1)));
-            maskHeaderValue(text_.substr(nameStart, at_ - nameStart));
-        } else if (const std::string prefix = elementPrefix(before); before.ends_with('<' + prefix)) {
-            openElement("</" + prefix + std::string(text_.substr(nameStart, at_ - nameStart)));
+        } else if (rest().starts_with(':') && isHeaderName(before, name, secret)) {
+            copy(1 + spacesLength(rest().substr(1)));
+            maskHeaderValue(name);
         }
     }
 
-    // `"name": value`, with blanks anywhere between; the quotes are escaped when the member stands in a string.
+    // The quote that a JSON name stands in: plain, escaped within a string, or escaped for XML.
+    static std::string_view quoteBefore(std::string_view before) {
+        for (const std::string_view quote : {"&quot;", "\\\"", "\""}) {
+            if (before.ends_with(quote))
+                return quote;
+        }
+        return {};
+    }
+
+    // `"name": value`, with blanks anywhere between.
     bool isJsonMember(std::string_view quote) const {
         std::string_view after = rest();
         if (!after.starts_with(quote))
@@ -127,56 +246,113 @@ private:
         copy(quote.size());
         copy(blanksLength(rest()));
         copy(1 + blanksLength(rest().substr(1)));
-        if (rest().starts_with('{') || rest().starts_with('['))
-            return;  // Its members are read one by one.
-        if (!rest().starts_with(quote)) {
+        if (rest().starts_with('{') || rest().starts_with('[')) {
+            maskUntil(endOfContainer(quote));
+        } else if (!rest().starts_with(quote)) {
             maskUntil(text_.find_first_of(kJsonValueEnds, at_));
-            return;
+        } else {
+            copy(quote.size());
+            maskUntil(endOfString(quote));
         }
-        copy(quote.size());
-        maskUntil(endOfString(quote.size() > 1));
     }
 
-    // Where the closing quote of the string that starts at `at_` stands. Within a string, a quote is escaped by an
-    // odd run of backslashes; a string within a string has its backslashes and quotes escaped once more.
-    std::size_t endOfString(bool withinString) const {
-        for (std::size_t quote = text_.find('"', at_); quote != text_.npos; quote = text_.find('"', quote + 1)) {
-            std::size_t backslashes = 0;
-            while (quote - backslashes > at_ && text_[quote - backslashes - 1] == '\\')
-                ++backslashes;
-            if (!withinString && backslashes % 2 == 0)
-                return quote;
-            if (withinString && backslashes % 4 == 1)
-                return quote - 1;
+    // The length of the quote of the JSON's own level that starts at `at`, after a run of `backslashes`; else 0.
+    // Within a string, a quote is escaped by an odd run of backslashes; a string within a string has its backslashes
+    // and quotes escaped once more.
+    std::size_t quoteAt(std::size_t at, std::string_view quote, std::size_t backslashes) const {
+        if (quote == "&quot;")
+            return backslashes % 2 == 0 && text_.substr(at).starts_with(quote) ? quote.size() : 0;
+        if (text_[at] != '"')
+            return 0;
+        return (quote.size() > 1 ? backslashes % 4 == 1 : backslashes % 2 == 0) ? 1 : 0;
+    }
+
+    // Where the string that starts at `at_` ends: the place of its closing quote, the escaped one's backslash.
+    std::size_t endOfString(std::string_view quote) const {
+        std::size_t backslashes = 0;
+        for (std::size_t at = at_; at < text_.size(); ++at) {
+            if (quoteAt(at, quote, backslashes))
+                return quote == "\\\"" ? at - 1 : at;
+            backslashes = text_[at] == '\\' ? backslashes + 1 : 0;
         }
         return text_.npos;
     }
 
-    // "host:443" after "//", or "a.example:443", is a place on the network and no header.
-    static bool isHeaderName(std::string_view before, std::string_view name) {
-        return !before.ends_with("//") && name.find('.') == name.npos;
+    // Just past the "}" or "]" that closes the array or object that starts at `at_`; the text's end when none does.
+    std::size_t endOfContainer(std::string_view quote) const {
+        std::size_t depth = 0;
+        std::size_t backslashes = 0;
+        bool inString = false;
+        for (std::size_t at = at_; at < text_.size(); ++at) {
+            if (const std::size_t length = quoteAt(at, quote, backslashes)) {
+                inString = !inString;
+                at += length - 1;
+                backslashes = 0;
+                continue;
+            }
+            backslashes = text_[at] == '\\' ? backslashes + 1 : 0;
+            if (inString)
+                continue;
+            if (text_[at] == '{' || text_[at] == '[')
+                ++depth;
+            else if ((text_[at] == '}' || text_[at] == ']') && --depth == 0)
+                return at + 1;
+        }
+        return text_.size();
     }
 
-    // "Authorization: Bearer …" keeps the word that names the scheme.
-    void maskHeaderValue(std::string_view nameAndColon) {
-        if (StringUtils::ToLower(nameAndColon).find("authorization") != std::string::npos) {
+    // "host:443" after "//", or "a.example:443", is a place on the network and no header; and a name that is no
+    // credential is a header's only where a line starts.
+    static bool isHeaderName(std::string_view before, std::string_view name, Secret secret) {
+        if (before.ends_with("//") || name.find('.') != name.npos)
+            return false;
+        if (secret == Secret::kCredential)
+            return true;
+        const std::size_t lineEnd = before.find_last_not_of(" \t");
+        return lineEnd == before.npos || before[lineEnd] == '\n' || before[lineEnd] == '\r';
+    }
+
+    // "Authorization: Bearer …" keeps the word that names the scheme; a cookie header holds many values to its end.
+    void maskHeaderValue(std::string_view name) {
+        const std::string compact = compactName(name);
+        if (compact.ends_with("cookie")) {
+            maskUntil(text_.find_first_of("\r\n", at_));
+            return;
+        }
+        if (compact.ends_with("authorization")) {
             const std::size_t word = lengthOfName(rest());
-            if (const std::size_t blanks = blanksLength(rest().substr(word)); word > 0 && blanks > 0)
+            if (const std::size_t blanks = spacesLength(rest().substr(word)); word > 0 && blanks > 0)
                 copy(word + blanks);
         }
-        maskValue(kValueEnds);
+        maskValue(false);
     }
 
-    // "p:" when `before` ends with "<p:", else "".
-    static std::string elementPrefix(std::string_view before) {
+    // "scheme://user:password@host": all before the last "@" of the part that names the host.
+    void maskUserInfo() {
+        const std::string_view authority = text_.substr(at_, text_.find_first_of(kAuthorityEnds, at_) - at_);
+        if (const std::size_t at = authority.rfind('@'); at != authority.npos && at > 0)
+            maskUntil(at_ + at);
+    }
+
+    // Whether the name that ends at `at_` is that of a tag: after "<", or after "<prefix:".
+    bool opensTag(std::size_t nameStart) const {
+        const std::string_view before = text_.substr(0, nameStart);
+        if (before.ends_with('<'))
+            return true;
         if (!before.ends_with(':'))
-            return "";
-        const auto start = std::find_if_not(before.rbegin() + 1, before.rend(), isNameCharacter).base();
-        return std::string(start, before.end());
+            return false;
+        const std::size_t prefixStart = before.size() - 1 - lengthOfPrefix(before.substr(0, before.size() - 1));
+        return prefixStart > 0 && prefixStart < before.size() - 1 && before[prefixStart - 1] == '<';
     }
 
-    // The content of an element is masked from the end of its open tag, whose attributes are read as they come.
-    void openElement(std::string closeTag) {
+    // The length of the name that `text` ends with.
+    static std::size_t lengthOfPrefix(std::string_view text) {
+        return std::find_if_not(text.rbegin(), text.rend(), isNameCharacter) - text.rbegin();
+    }
+
+    // The content of an element is masked from the end of its open tag, when its name is a secret's or one of its
+    // attributes "key" or "name" names one. The attributes are read as they come.
+    void openElement(std::string_view name, bool secret) {
         const std::string_view tag = rest();
         // Within a tag that has been read, or after one that nothing ends, a "<" opens no element.
         if (contentFrom_ != tag.npos || at_ < readTagsTo_ ||
@@ -185,27 +361,81 @@ private:
         const std::size_t end = endOfTag(tag);
         // So that the text is read once, however many tags begin within this one.
         readTagsTo_ = end == tag.npos ? text_.size() : at_ + end;
+        if (end == tag.npos)
+            return;
+        const bool keyed = namesASecret(tag.substr(0, end));
+        if (keyed)
+            keyedTagEnd_ = at_ + end;
         // An element that ends with "/>" has no content.
-        if (end != tag.npos && (end == 0 || tag[end - 1] != '/')) {
+        if ((secret || keyed) && (end == 0 || tag[end - 1] != '/')) {
             contentFrom_ = at_ + end + 1;
-            closeTag_ = std::move(closeTag);
+            std::size_t tagNameStart = at_ - name.size();
+            if (text_[tagNameStart - 1] == ':')
+                tagNameStart -= 1 + lengthOfPrefix(text_.substr(0, tagNameStart - 1));
+            closeTag_ = "</" + lowered_.substr(tagNameStart, at_ - tagNameStart);
         }
     }
 
+    // Whether an attribute "key" or "name" of the tag's attributes holds a secret's name.
+    bool namesASecret(std::string_view attributes) const {
+        for (std::size_t at = 0; at < attributes.size();) {
+            const std::size_t length = lengthOfName(attributes.substr(at));
+            if (length == 0) {
+                const char c = attributes[at];
+                const std::size_t quoteEnd = c == '"' || c == '\'' ? attributes.find(c, at + 1) : at;
+                at = quoteEnd == attributes.npos ? attributes.size() : quoteEnd + 1;
+                continue;
+            }
+            const std::string attribute = StringUtils::ToLower(attributes.substr(at, length));
+            at += length;
+            std::string_view value = attributes.substr(at);
+            value.remove_prefix(blanksLength(value));
+            if ((attribute != "key" && attribute != "name") || !value.starts_with('='))
+                continue;
+            value.remove_prefix(1);
+            value.remove_prefix(blanksLength(value));
+            if (value.empty() || (value.front() != '"' && value.front() != '\''))
+                continue;
+            const std::size_t valueEnd = value.find(value.front(), 1);
+            if (secretOf(value.substr(1, valueEnd == value.npos ? value.npos : valueEnd - 1)) != Secret::kNone)
+                return true;
+        }
+        return false;
+    }
+
+    // Up to the close tag, whatever the case of its name and with blanks before its ">"; an empty element stays so.
+    void maskContent() {
+        const std::string_view lowered = lowered_;
+        std::size_t close = lowered.find(closeTag_, at_);
+        for (; close != lowered.npos; close = lowered.find(closeTag_, close + 1)) {
+            const std::string_view after = lowered.substr(close + closeTag_.size());
+            if (after.substr(blanksLength(after)).starts_with('>'))
+                break;
+        }
+        contentFrom_ = text_.npos;
+        if (close == at_)
+            return;
+        maskUntil(close);
+    }
+
     std::string_view text_;
+    std::string lowered_;
+    std::vector<std::string> alsoHidden_;
     std::size_t at_ = 0;
     std::string masked_;
-    // Where the content of an element that holds a secret starts, and the tag that ends it.
+    // Where the content of an element that holds a secret starts, and the tag that ends it, lower-cased.
     std::size_t contentFrom_ = std::string_view::npos;
     std::string closeTag_;
     // Where the last tag that was read ends: the text's end when nothing ends it.
     std::size_t readTagsTo_ = 0;
+    // Where the last tag ends that names a secret in its "key" or "name" attribute.
+    std::size_t keyedTagEnd_ = 0;
 };
 
 }  // namespace
 
-std::string maskTokens(std::string_view text) {
-    return Masker(text).run();
+std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden) {
+    return Masker(text, alsoHidden).run();
 }
 
 }  // namespace fenwo

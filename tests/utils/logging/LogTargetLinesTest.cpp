@@ -80,6 +80,14 @@ TEST_F(LogLines, NeverShowCredentials) {
         {"<password hint='a>b'>Secret</password>", "<password hint='a>b'>****</password>"},
         {"<user id='1'/>a<user/><user\tid='2'>b</user>", "<user id='1'/>a<user/><user\tid='2'>****</user>"},
         {"a.eyJ and eyJ", "a.eyJ and eyJ"},
+        // Every form that a line can carry a credential or a user name in.
+        {"<data username='bob' password='hunter2'/><users>2</users>",
+         "<data username='****' password='****'/><users>2</users>"},
+        {R"({"proxyPassword":"hunter2","proxyUser":"bob","users":2})",
+         R"({"proxyPassword":"****","proxyUser":"****","users":2})"},
+        {"via http://alice:S3cret@proxy.example:3128 with proxypassword=hunter2&x=1",
+         "via http://****@proxy.example:3128 with proxypassword=****&x=1"},
+        {"access_token=opaque-1 expires=5", "access_token=**** expires=5"},
         // A long message is cut, but not so that a secret loses the close tag by which it is known.
         {filler + filler, filler + filler.substr(0, 14)},
         {filler + "<password>Secret</password>", filler + "<password>****"},
@@ -96,13 +104,13 @@ TEST_F(LogLines, NeverShowCredentials) {
 }
 
 // A name that only begins like a hidden one is passed over without reading the rest of the line again.
-TEST(LogText, CredentialsAreHiddenInOnePass) {
+TEST_F(LogLines, CredentialsAreHiddenInOnePass) {
     std::string message;
     while (message.size() < 4'000'000)
         message += "<users>";
     message += "<user>Secret</user>";
     std::string hidden;
-    LogTargetDefault("Test").hideDataOfXMLTag(message.c_str(), hidden);
+    target_.hideDataOfXMLTag(message.c_str(), hidden);
     EXPECT_TRUE(hidden.ends_with("<users><user>****</user>"));
 }
 

@@ -69,7 +69,36 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         {"<p:Assertion a='>' token=\"1\">x<b/></p:Assertion>", "<p:Assertion a='>' token=\"****\">****</p:Assertion>"},
         {"<user code='2'/><id>3</id>", "<user code='****'/><id>3</id>"},
         {R"({"access_token": "a\"b", "expires": 5, "code" :7, "token":{"id_token":"c"}})",
-         R"({"access_token": "****", "expires": 5, "code" :****, "token":{"id_token":"****"}})"},
+         R"({"access_token": "****", "expires": 5, "code" :****, "token":****})"},
+        // A secret member's array or object goes whole, however deep, and ends at its own bracket.
+        {R"({"id_token":["a","b]"],"secret":{"a":{"b":"}"}},"next":1})", R"({"id_token":****,"secret":****,"next":1})"},
+        {R"(<d>{\"token\":[\"a\\\"]\"],\"n\":1}</d>)", R"(<d>{\"token\":****,\"n\":1}</d>)"},
+        {"<d>{&quot;access_token&quot;:&quot;a b&quot;,&quot;n&quot;:1,&quot;pwd&quot;:[1]}</d>",
+         "<d>{&quot;access_token&quot;:&quot;****&quot;,&quot;n&quot;:1,&quot;pwd&quot;:****}</d>"},
+        // Names match whole or by their ending or a part of theirs, not by a word that they merely contain.
+        {"Exit code: 3; errorCode=E50011&countrycode=US&isEncoded=true&token_type=Bearer&secretary=1",
+         "Exit code: 3; errorCode=E50011&countrycode=US&isEncoded=true&token_type=Bearer&secretary=1"},
+        {"passwd=a&pwd=b&apikey=c&sessionid=d&JSESSIONID=e&secretKey=f&auth_code=g&Password_Hint=h",
+         "passwd=****&pwd=****&apikey=****&sessionid=****&JSESSIONID=****&secretKey=****&auth_code=****&"
+         "Password_Hint=****"},
+        {"state: 1\ncode: abc\nX-Api-Key: k1 and password: p2",
+         "state: 1\ncode: ****\nX-Api-Key: **** and password: ****"},
+        // An encoded value ends at the "&" encoded as often as its "=".
+        {"https://a/?to=b%3Fcode%3Dabc%26x%3D2&y=1", "https://a/?to=b%3Fcode%3D****%26x%3D2&y=1"},
+        {"https://a/?to=b%253Fcode%253Dabc%2526x%253D2", "https://a/?to=b%253Fcode%253D****%2526x%253D2"},
+        {"https://a/?code=abc%26def&x=1", "https://a/?code=****&x=1"},
+        // A URL's user and password; a signed web token that stands alone.
+        {"proxy https://user:secret@proxy:8080/p?q=a@b, ssh://git@h and mailto:me@x.example",
+         "proxy https://****@proxy:8080/p?q=a@b, ssh://****@h and mailto:me@x.example"},
+        {"jwt eyJhbGciOi.eyJzdWIi.c2ln-_x end", "jwt **** end"},
+        // Cookies hold many values, to the end of their line.
+        {"GET /\r\nCookie: a=b; sid=x y\r\nSet-Cookie: sid=abc; Path=/\r\nHost: h\ncookie=c; d=1",
+         "GET /\r\nCookie: ****\r\nSet-Cookie: ****\r\nHost: h\ncookie=****; d=1"},
+        // An element that a "key" or "name" attribute names as a secret; tags whatever their case; empty stays empty.
+        {"<entry key=\"access_token\">abc</entry><entry key=\"id\">1</entry><param value=\"x\" name='Password'/>",
+         "<entry key=\"access_token\">****</entry><entry key=\"id\">1</entry><param value=\"****\" name='Password'/>"},
+        {"<PassWord>a</passworD ><code></code><users>u</users>",
+         "<PassWord>****</passworD ><code></code><users>u</users>"},
         {R"(<d>{\"refresh_token\":\"a b\"}</d>)", R"(<d>{\"refresh_token\":\"****\"}</d>)"},
         {"Authorization: Bearer a.b-c\r\nproxy-authorization:Basic YTpi==\nrefresh_token: d e",
          "Authorization: Bearer ****\r\nproxy-authorization:Basic ****\nrefresh_token: **** e"},
@@ -91,14 +120,27 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         EXPECT_EQ(fenwo::maskTokens(text), masked);
 }
 
-// Tags that begin within a tag are read once: a long text of them is masked in one pass, not one pass for each.
+// Tags that begin within a tag are read once, and so is every other form: a long text of them is masked in one pass,
+// not one pass for each.
 TEST(Log, TokensAreMaskedInOnePass) {
-    for (const std::string piece : {"<code/", "<code a='>' ", "<p:token "}) {
+    const auto repeated = [](const std::string& piece) {
         std::string text;
         while (text.size() < 4'000'000)
             text += piece;
-        EXPECT_EQ(fenwo::maskTokens(text + "/>"), text + "/>") << piece;
+        return text;
+    };
+    for (const std::string piece :
+         {"<code/", "<code a='>' ", "<p:token ", "<e key='code' ", "://a:", "code%25", "</code ", "\"code\" "}) {
+        const std::string text = repeated(piece) + "/>";
+        EXPECT_EQ(fenwo::maskTokens(text), text) << piece;
     }
+    EXPECT_EQ(fenwo::maskTokens(repeated("{\"token\":[\"")), "{\"token\":****");
+    EXPECT_EQ(fenwo::maskTokens(repeated("eyJ.")), "****");
+    const std::string headers = repeated("\ncode:");
+    std::string maskedHeaders;
+    for (std::size_t header = 0; header < headers.size() / 6; ++header)
+        maskedHeaders += "\ncode:****";
+    EXPECT_EQ(fenwo::maskTokens(headers), maskedHeaders);
 }
 
 }  // namespace
