@@ -1,7 +1,9 @@
 // What scripts/bench measures. Each figure comes with its floor, taken in the same run.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -16,6 +18,12 @@ struct Figure {
     double floor = 0;
     Kind kind = kRatio;
     double goal = 0;
+    // Where the figure comes of several runs: the least and the most of each side.
+    struct Spread {
+        double least = 0;
+        double most = 0;
+    };
+    std::optional<std::pair<Spread, Spread>> spread;
 };
 
 using Figures = std::vector<Figure>;

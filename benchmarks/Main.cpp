@@ -21,9 +21,13 @@ void print(const Figure& figure) {
     const bool isRatio = figure.kind == Figure::kRatio;
     const double result = isRatio ? figure.measured / figure.floor : figure.measured - figure.floor;
     const char* mark = isRatio ? "x" : "more";
-    std::printf("%-40s %9.1f %9.1f %-8s %7.2f %-4s %5.1f %-4s  %s\n", figure.work.c_str(), figure.measured,
+    std::printf("%-40s %9.1f %9.1f %-8s %7.2f %-4s %5.1f %-4s  %-6s", figure.work.c_str(), figure.measured,
                 figure.floor, figure.unit.c_str(), result, mark, figure.goal, mark,
                 result <= figure.goal ? "met" : "MISSED");
+    if (const auto& spread = figure.spread)
+        std::printf("  runs %.1f to %.1f, floor %.1f to %.1f", spread->first.least, spread->first.most,
+                    spread->second.least, spread->second.most);
+    std::printf("\n");
     std::fflush(stdout);
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -24,6 +25,20 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The resident memory of a process, counted page by page. The count of "status" is kept per processor and read
+// without adding up what each holds back, so there it may be some MiB off, and more so the more processors there are.
+double residentMebibytes(int pid) {
+    std::istringstream rollup(support::readFile("/proc/" + std::to_string(pid) + "/smaps_rollup"));
+    for (std::string label; rollup >> label;) {
+        if (label == "Rss:") {
+            double kibibytes = 0;
+            rollup >> kibibytes;
+            return kibibytes / 1024;
+        }
+    }
+    throw std::runtime_error("no resident memory in smaps_rollup");
+}
+
 void startOnce(const support::Sandbox& sandbox, const char* program, const QStringList& arguments,
                const std::string& lineWhenLoaded, Samples& samples) {
     FirstFrame frame;
@@ -38,11 +53,36 @@ void startOnce(const support::Sandbox& sandbox, const char* program, const QStri
     samples.firstFrame.push_back((*frame.drawn() - begin) / 1.0ms);
 
     std::this_thread::sleep_for(1s);  // for the page to be drawn
-    samples.mebibytes.push_back(statusField("/proc/" + std::to_string(running.pid()), "VmRSS") / 1024.0);
+    samples.mebibytes.push_back(residentMebibytes(running.pid()));
+}
+
+// Memory only ever grows by what a run happens to take on: in about half of its runs the bare window's engine keeps some
+// ten more of its shared buffers of 212 and 256 KiB mapped, about 3 MiB, and so the median of its runs falls on one
+// side or the other from one run of the bench to the next. The least of each side's runs is what it needs.
+double least(std::vector<double> values) {
+    return std::ranges::min(values);
+}
+
+// Each side by `statistic` of its runs, and how far the runs of each spread.
+Figure compared(std::string work, std::string unit, const std::vector<double>& measured,
+                const std::vector<double>& floor, double (*statistic)(std::vector<double>), Figure::Kind kind,
+                double goal) {
+    const auto spread = [](const std::vector<double>& values) {
+        const auto [low, high] = std::ranges::minmax(values);
+        return Figure::Spread{low, high};
+    };
+    return {std::move(work),
+            std::move(unit),
+            statistic(measured),
+            statistic(floor),
+            kind,
+            goal,
+            std::pair(spread(measured), spread(floor))};
 }
 
 }  // namespace
 
+// The two programs take turns, so that a busy moment of the machine falls on both alike.
 Figures measureStartUp() {
     constexpr int kRounds = 15;
     support::Sandbox sandbox;
@@ -57,10 +97,10 @@ Figures measureStartUp() {
         startOnce(sandbox, HOVI_BARE_PROGRAM, {HOVI_PAGE}, "The page has loaded", bare);
     }
     return {
-        {"process start to the first frame", "ms", median(host.firstFrame), median(bare.firstFrame), Figure::kRatio, 1},
-        {"process start to JSLoadComplete", "ms", median(host.milliseconds), median(bare.milliseconds), Figure::kRatio,
-         1.1},
-        {"resident memory with the page up", "MiB", median(host.mebibytes), median(bare.mebibytes), Figure::kExcess, 5},
+        compared("process start to the first frame", "ms", host.firstFrame, bare.firstFrame, median, Figure::kRatio, 1),
+        compared("process start to JSLoadComplete", "ms", host.milliseconds, bare.milliseconds, median, Figure::kRatio,
+                 1.1),
+        compared("resident memory with the page up", "MiB", host.mebibytes, bare.mebibytes, least, Figure::kExcess, 5),
     };
 }
 

@@ -1,7 +1,26 @@
 #pragma once
 
+#include <algorithm>
+#include <sstream>
+#include <string_view>
+
 #include "tests/fuzz/Target.h"
 #include "tests/support/Script.h"
+
+// The script without its lines that send a message that opens a system panel (Qt builds its file dialog, some 90 ms)
+// or may end the module (the next script then starts a new one, some 60 ms).
+inline std::string withoutPanelsOrQuitting(const std::string& script) {
+    constexpr std::string_view kSlowMessages[] = {
+        "ShowFilePickerDialog", "ShowSaveDialog", "QuitUI", "handleUIQuit", "OnRenderProcessTerminated",
+    };
+    std::string kept;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        if (std::ranges::find(kSlowMessages, line.substr(0, line.find(' '))) == std::end(kSlowMessages))
+            kept.append(line).append("\n");
+    }
+    return kept;
+}
 
 // Starting the module takes far longer than any message, so scripts share a running module, a few hundred at a time;
 // one that begins with a start-up message plays there as a second start-up would. The script after them gets a new
