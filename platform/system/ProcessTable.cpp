@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/system/Bundle.h"
@@ -54,9 +55,18 @@ std::string visiblePrefix() {
     return error ? belowRoot("/") : (root / "").string();
 }
 
+// The name as the process holds it: the status file escapes a newline or a backslash in it.
+std::string commandNameOf(pid_t pid) {
+    std::ifstream file(procFolder(pid) / "comm");
+    std::string name{std::istreambuf_iterator<char>(file), {}};
+    if (name.ends_with('\n'))
+        name.pop_back();
+    return name;
+}
+
 std::optional<ProcessRecord> readRecord(pid_t pid, std::string executable) {
     std::map<std::string, std::string> status = readFields(procFolder(pid) / "status");
-    ProcessRecord record{.pid = pid, .name = status["Name"], .executable = std::move(executable)};
+    ProcessRecord record{.pid = pid, .name = commandNameOf(pid), .executable = std::move(executable)};
     uid_t realUser = 0;
     const bool ended = status["State"].starts_with('Z') || status["State"].starts_with('X');
     if (ended || !(std::istringstream(status["Uid"]) >> realUser >> record.effectiveUser))
@@ -118,10 +128,9 @@ std::optional<std::string> bundleExecutableOf(pid_t pid) {
     std::getline(arguments, startedAs, '\0');
     const std::optional<std::string> executable = executableOf(pid);
 
-    // A process can claim any first argument, so it is checked wherever that is possible.
+    // A process can claim any first argument, so it counts only as a name of the executable that the kernel knows.
     std::error_code ignored;
-    const bool credible =
-        startedAs.starts_with('/') && (!executable || fs::equivalent(startedAs, *executable, ignored));
+    const bool credible = startedAs.starts_with('/') && executable && fs::equivalent(startedAs, *executable, ignored);
     if (credible && liesInBundle(startedAs))
         return startedAs;
     return executable && liesInBundle(*executable) ? executable : std::nullopt;

@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include "platform/system/ProcessTable.h"
 #include "tests/support/Programs.h"
 #include "tests/support/Wait.h"
 #include "utils/process/ProcessUtils.h"
@@ -96,6 +97,39 @@ TEST_F(ProcessTable, KnowsABundledProcessAlsoByTheLinkThatStartedIt) {
                                           testing::FieldsAre(bare.pid(), name, name, sandbox_.path(name))));
     EXPECT_EQ(ProcessUtils::KillAllUserProcessInstances("Sync", "", false), 1);
     EXPECT_EQ(bundled.endingSignal(), SIGKILL);
+}
+
+TEST_F(ProcessTable, ListsANameAsTheProcessHoldsIt) {
+    for (const std::string name : {"two\nlines", "back\\slash", "tab\tand ws "}) {
+        SCOPED_TRACE(name);
+        const IdleProcess process(sandbox_, name);
+        std::vector<ProcessUtils::ProcessInfo> all;
+        EXPECT_TRUE(ProcessUtils::GetRunningProcesses(all));
+        EXPECT_THAT(all, ElementsAre(testing::FieldsAre(process.pid(), name, name, sandbox_.path(name))));
+        EXPECT_EQ(count(name), 1U);
+    }
+}
+
+// A user may start a program under any first argument; a reader who may not see that program's executable must not
+// take the argument for it.
+TEST_F(ProcessTable, TakesNoFirstArgumentForTheExecutable) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to read as another user";
+    sandbox_.write("Movra.app/Contents/Info.plist", support::propertyListOf({{"CFBundleName", "Movra"}}));
+    const std::string claimed = sandbox_.copyProgram("/bin/sleep", "Movra.app/Contents/Linux/MovraProcess");
+    const std::string idle = sandbox_.copyProgram("/bin/sleep", "idle");
+    platform::Child impostor(
+        {.program = "/bin/bash", .arguments = {"-c", "exec -a '" + claimed + "' '" + idle + "' 600"}},
+        platform::Child::Mode::kAwaited);
+    ASSERT_TRUE(support::eventually([&] { return platform::executableOf(impostor.pid()) == idle; }));
+    std::thread([&] {
+        // The system call changes this thread alone.
+        ASSERT_EQ(syscall(SYS_setresuid, -1, 65534, -1), 0);
+        EXPECT_EQ(platform::executableOf(impostor.pid()), std::nullopt);
+        EXPECT_EQ(platform::bundleExecutableOf(impostor.pid()), std::nullopt);
+    }).join();
+    EXPECT_EQ(platform::bundleExecutableOf(impostor.pid()), std::nullopt);
+    kill(impostor.pid(), SIGKILL);
 }
 
 TEST_F(ProcessTable, KillsAndQuitsOnlyWhatMatchesNamePrefixAndUser) {
