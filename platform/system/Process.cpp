@@ -116,8 +116,10 @@ void drain(const FileDescriptor& output, std::string& into) {
 __attribute__((no_sanitize("address", "thread"))) std::vector<char> copyEnvironment() {
     std::vector<char> copy;
     for (char** variable = environ; variable && *variable; ++variable) {
-        for (const char* letter = *variable; *letter != '\0'; ++letter)
-            copy.push_back(*letter);
+        for (const char* letter = *variable; *letter != '\0'; ++letter) {
+            const char read = *letter;  // Read here, and not in the vector's code.
+            copy.push_back(read);
+        }
         copy.push_back('\0');
     }
     return copy;
