@@ -1,5 +1,6 @@
 #include "platform/system/Process.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,19 +112,79 @@ void drain(const FileDescriptor& output, std::string& into) {
         into.append(buffer.data(), count);
 }
 
-// Every variable, each ending with a zero. The C library has no lock for readers of the environment, so a host that
-// changes it on another thread races with each of them, getenv included; this read is as short as it can be, and the
-// sanitizers do not count the host's race as ours.
-__attribute__((no_sanitize("address", "thread"))) std::vector<char> copyEnvironment() {
-    std::vector<char> copy;
-    for (char** variable = environ; variable && *variable; ++variable) {
-        for (const char* letter = *variable; *letter != '\0'; ++letter) {
-            const char read = *letter;  // Read here, and not in the vector's code.
-            copy.push_back(read);
-        }
-        copy.push_back('\0');
+// Reads memory that another thread may free meanwhile: a fault gives false, not a crash, and no sanitizer takes the
+// host's race for ours.
+bool readSafely(void* into, const void* from, std::size_t size) {
+    iovec local{.iov_base = into, .iov_len = size};
+    iovec remote{.iov_base = const_cast<void*>(from), .iov_len = size};
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+// The live array of the environment, as pointers; nothing where it faulted.
+std::optional<std::vector<char*>> environmentArray() {
+    constexpr std::size_t kMostVariables = 1 << 16;
+    char** array = nullptr;
+    if (!readSafely(&array, &environ, sizeof array))
+        return std::nullopt;
+    std::vector<char*> variables{reinterpret_cast<char*>(array)};  // The array's own address comes first.
+    for (std::size_t index = 0; array && index < kMostVariables; ++index) {
+        char* variable = nullptr;
+        if (!readSafely(&variable, array + index, sizeof variable))
+            return std::nullopt;
+        if (!variable)
+            return variables;
+        variables.push_back(variable);
     }
-    return copy;
+    return array ? std::nullopt : std::optional(variables);
+}
+
+bool appendText(const char* text, std::vector<char>& into) {
+    constexpr std::uintptr_t kPage = 4096;
+    for (const char* at = text;;) {
+        // Never across a page's end, so that only a text that really ends in a hole faults.
+        const std::size_t size = kPage - reinterpret_cast<std::uintptr_t>(at) % kPage;
+        std::array<char, kPage> piece;
+        if (!readSafely(piece.data(), at, size))
+            return false;
+        const char* const begin = piece.data();
+        const char* end = std::find(begin, begin + size, '\0');
+        into.insert(into.end(), begin, end);
+        if (end != begin + size) {
+            into.push_back('\0');
+            return true;
+        }
+        at += size;
+    }
+}
+
+// Every variable, each ending with a zero. The C library has no lock for readers of the environment: another thread's
+// setenv or unsetenv moves and frees the array meanwhile, but never frees a variable's text. So the array is read
+// without faulting, and again after the texts, until both reads agree.
+std::optional<std::vector<char>> copyEnvironment() {
+    // Where a filter forbids the call, the array is read as it stands.
+    static const bool readable = [] {
+        const int probe = 1;
+        int copy = 0;
+        return readSafely(&copy, &probe, sizeof copy) && copy == probe;
+    }();
+    if (!readable) {
+        std::vector<char> copy;
+        for (char** variable = environ; variable && *variable; ++variable)
+            copy.insert(copy.end(), *variable, *variable + std::strlen(*variable) + 1);
+        return copy;
+    }
+    constexpr int kTries = 1000;
+    for (int tried = 0; tried < kTries; ++tried) {
+        const std::optional<std::vector<char*>> before = environmentArray();
+        if (!before)
+            continue;
+        std::vector<char> copy;
+        const bool read = std::all_of(before->begin() + 1, before->end(),
+                                      [&](const char* variable) { return appendText(variable, copy); });
+        if (read && environmentArray() == before)
+            return copy;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -144,7 +206,9 @@ public:
         arguments_.push_back(nullptr);
         argv_ = arguments_.data();
         // Another thread's setenv or unsetenv moves and frees the live array, which the new process would read.
-        environment_ = copyEnvironment();
+        std::optional<std::vector<char>> environment = copyEnvironment();
+        copied_ = environment.has_value();
+        environment_ = std::move(environment).value_or(std::vector<char>());
         for (std::size_t at = 0; at < environment_.size(); at += std::strlen(environment_.data() + at) + 1)
             variables_.push_back(environment_.data() + at);
         variables_.push_back(nullptr);
@@ -187,6 +251,9 @@ public:
         errno = error;
         return pid;
     }
+
+    // Whether the environment could be read at all, while other threads kept changing it.
+    bool isPrepared() const { return copied_; }
 
     // The exit status of an awaited program, once its supervisor has been reaped.
     int programStatus() const { return programStatus_; }
@@ -350,6 +417,7 @@ private:
     // The new process reads all but these four, which hold what the others point into.
     std::vector<char*> arguments_;
     std::vector<char> environment_;  // Each variable ends with a zero.
+    bool copied_ = false;
     std::vector<char*> variables_;
     std::vector<char> stacks_;
     bool detached_;
@@ -388,7 +456,9 @@ Child::Child(const Command& command, Mode mode) {
         return;
     }
     launch_ = std::make_unique<Launch>(command, mode, childOutput.get());
-    reaped_ = launch_->start();
+    if (!launch_->isPrepared())
+        errno = EAGAIN;
+    reaped_ = launch_->isPrepared() ? launch_->start() : -1;
     if (reaped_ < 0) {
         failure_ = failureAt(Step::kCreate, errno);
         output_.reset();

@@ -257,7 +257,8 @@ TEST(HostileHost, NoDescriptorLeaksWithoutCloseRangeAndAStartWithoutDescriptorsF
         const Child capturing({.program = "/bin/echo", .output = Output::kCapture}, Child::Mode::kAwaited);
         ASSERT_FALSE(capturing);
         EXPECT_EQ(capturing.failure()->step, StartFailure::Step::kCreate);
-        EXPECT_EQ(capturing.failure()->error, std::errc::too_many_files_open);
+        EXPECT_EQ(capturing.failure()->error.value(),
+                  EMFILE);  // No category is asked: a sanitizer would need a descriptor.
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG | __WALL), -1);
         // Nothing was kept: the one free descriptor is still there.
         EXPECT_TRUE(FileDescriptor(dup(STDIN_FILENO)));

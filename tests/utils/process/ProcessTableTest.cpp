@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 
 #include "platform/system/ProcessTable.h"
+#include "tests/support/Forked.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/Programs.h"
 #include "tests/support/Wait.h"
 #include "utils/process/ProcessUtils.h"
@@ -192,6 +194,26 @@ unsigned long long readCalls() {
             return value;
     }
     return 0;
+}
+
+// A host that has used up its descriptors can't read the table; the answers say so instead of "none".
+TEST_F(ProcessTable, WithoutDescriptorsNothingIsTakenForNotRunning) {
+    const IdleProcess running(sandbox_, "Merix");
+    support::Forked exhausted([&] {
+        const support::LogRecorder log;
+        std::vector<int> taken;
+        for (int next = dup(STDIN_FILENO); next >= 0; next = dup(STDIN_FILENO))
+            taken.push_back(next);
+        const unsigned counted = count("Merix");
+        const int killed = ProcessUtils::KillAllUserProcessInstances("Merix", "", false);
+        for (const int descriptor : taken)
+            close(descriptor);
+        EXPECT_EQ(counted, 0U);
+        EXPECT_EQ(killed, -1);
+        EXPECT_THAT(log.texts(fenwo::kLogError), ElementsAre("Could not read the process table to count Merix"));
+    });
+    EXPECT_TRUE(exhausted.succeeds());
+    EXPECT_EQ(count("Merix"), 1U);
 }
 
 TEST_F(ProcessTable, ACountReadsTheTableOnce) {
