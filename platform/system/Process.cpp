@@ -466,9 +466,10 @@ Child::Child(const Command& command, Mode mode) {
         return;
     }
     const Report& report = launch_->report();
-    pid_ = report.pid;
     if (report.error != 0)
         failure_ = failureAt(report.step, report.error);
+    else
+        pid_ = report.pid;
     awaited_ = mode == Mode::kAwaited && !failure_;
     if (!awaited_) {
         output_.reset();
