@@ -36,8 +36,10 @@ AppletMessageOutput WindowController::OnTopNavDragStart(const std::string&) {
 }
 
 AppletMessageOutput WindowController::OnTopNavDoubleClick(const std::string&) {
-    perform([this](MainWindow& main) {
-        if (context_.desktop().minimizesOnDoubleClick())
+    // Asked before the window operation, so that the main thread never waits for the desktop's settings.
+    const bool minimizes = context_.desktop().minimizesOnDoubleClick();
+    perform([minimizes](MainWindow& main) {
+        if (minimizes)
             main.window().minimize();
         else
             main.window().toggleMaximized();

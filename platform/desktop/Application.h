@@ -58,7 +58,8 @@ public:
     bool systemIsDark();
     void onSystemThemeChanged(std::function<void()> callback);
 
-    // Whether the user's desktop minimises a window whose title bar is double-clicked.
+    // Whether the user's desktop minimises a window whose title bar is double-clicked. Answered on the calling thread,
+    // within a second or two, without the main thread; a desktop that does not answer by then counts as zooming.
     bool minimizesOnDoubleClick();
 
     void swallowZoomGestures();

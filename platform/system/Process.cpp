@@ -1,16 +1,25 @@
 #include "platform/system/Process.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <shared_mutex>
 #include <sstream>
+#include <tuple>
 
 #include <fcntl.h>
+#include <linux/futex.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,13 +35,21 @@ using Step = StartFailure::Step;
 
 constexpr int kFirstPrivateDescriptor = STDERR_FILENO + 1;
 constexpr int kNotStartedStatus = 127;
+// How often a read of a child's output looks whether the child has ended, where the kernel has no process descriptor.
+constexpr auto kEndCheckInterval = std::chrono::milliseconds(20);
 
-// What a new process tells its creator before it becomes the program: its id, and then why it failed if it did.
+// What a new process tells its creator, in the memory they share, before it becomes the program: its id, and why it
+// failed if it did. The creator reads it once the new process has become the program or has ended, and it holds no
+// descriptor that another process could keep open.
 struct Report {
-    pid_t pid;
-    Step step;
-    int error;
+    pid_t pid = -1;
+    Step step = Step::kCreate;
+    int error = ECHILD;  // Stays when the new process was killed on its way.
 };
+
+// Switches of the effective ids take it alone, and starts share it, so that a start knows the process's own ids.
+std::shared_mutex idsMutex;
+std::optional<EffectiveIds> ownIds;  // While the process acts as another user.
 
 // The new process shares this one's memory until it becomes the program (see Launch), so it makes its system calls
 // itself: a sanitizer's wrappers would act on this process's state, and the C library's own for the ids would change
@@ -73,12 +90,104 @@ bool openOutput(Output output, FileDescriptor& readEnd, FileDescriptor& writeEnd
     return bool(writeEnd);
 }
 
+// The children this module waits for send no signal when they end, and only a wait with __WALL sees them.
 std::optional<int> reap(pid_t pid) {
     int status = 0;
-    if (TEMP_FAILURE_RETRY(waitpid(pid, &status, 0)) != pid)
+    if (TEMP_FAILURE_RETRY(waitpid(pid, &status, __WALL)) != pid)
         return std::nullopt;
     return WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
 }
+
+// Without reaping it.
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT | __WALL) == 0 && info.si_pid == pid;
+}
+
+// What is left in a pipe, without waiting for a writer that another process may be.
+void drain(const FileDescriptor& output, std::string& into) {
+    fcntl(output.get(), F_SETFL, fcntl(output.get(), F_GETFL) | O_NONBLOCK);
+    std::array<char, 16384> buffer;
+    for (ssize_t count; (count = TEMP_FAILURE_RETRY(read(output.get(), buffer.data(), buffer.size()))) > 0;)
+        into.append(buffer.data(), count);
+}
+
+// Reads memory that another thread may free meanwhile: a fault gives false, not a crash, and no sanitizer takes the
+// host's race for ours.
+bool readSafely(void* into, const void* from, std::size_t size) {
+    iovec local{.iov_base = into, .iov_len = size};
+    iovec remote{.iov_base = const_cast<void*>(from), .iov_len = size};
+    return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+// The live array of the environment, as pointers; nothing where it faulted.
+std::optional<std::vector<char*>> environmentArray() {
+    constexpr std::size_t kMostVariables = 1 << 16;
+    char** array = nullptr;
+    if (!readSafely(&array, &environ, sizeof array))
+        return std::nullopt;
+    std::vector<char*> variables{reinterpret_cast<char*>(array)};  // The array's own address comes first.
+    for (std::size_t index = 0; array && index < kMostVariables; ++index) {
+        char* variable = nullptr;
+        if (!readSafely(&variable, array + index, sizeof variable))
+            return std::nullopt;
+        if (!variable)
+            return variables;
+        variables.push_back(variable);
+    }
+    return array ? std::nullopt : std::optional(variables);
+}
+
+bool appendText(const char* text, std::vector<char>& into) {
+    constexpr std::uintptr_t kPage = 4096;
+    for (const char* at = text;;) {
+        // Never across a page's end, so that only a text that really ends in a hole faults.
+        const std::size_t size = kPage - reinterpret_cast<std::uintptr_t>(at) % kPage;
+        std::array<char, kPage> piece;
+        if (!readSafely(piece.data(), at, size))
+            return false;
+        const char* const begin = piece.data();
+        const char* end = std::find(begin, begin + size, '\0');
+        into.insert(into.end(), begin, end);
+        if (end != begin + size) {
+            into.push_back('\0');
+            return true;
+        }
+        at += size;
+    }
+}
+
+// Every variable, each ending with a zero. The C library has no lock for readers of the environment: another thread's
+// setenv or unsetenv moves and frees the array meanwhile, but never frees a variable's text. So the array is read
+// without faulting, and again after the texts, until both reads agree.
+std::optional<std::vector<char>> copyEnvironment() {
+    // Where a filter forbids the call, the array is read as it stands.
+    static const bool readable = [] {
+        const int probe = 1;
+        int copy = 0;
+        return readSafely(&copy, &probe, sizeof copy) && copy == probe;
+    }();
+    if (!readable) {
+        std::vector<char> copy;
+        for (char** variable = environ; variable && *variable; ++variable)
+            copy.insert(copy.end(), *variable, *variable + std::strlen(*variable) + 1);
+        return copy;
+    }
+    constexpr int kTries = 1000;
+    for (int tried = 0; tried < kTries; ++tried) {
+        const std::optional<std::vector<char*>> before = environmentArray();
+        if (!before)
+            continue;
+        std::vector<char> copy;
+        const bool read = std::all_of(before->begin() + 1, before->end(),
+                                      [&](const char* variable) { return appendText(variable, copy); });
+        if (read && environmentArray() == before)
+            return copy;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 // The stretch between the start of the new process and exec. The new process shares this one's memory until then, and
 // the starting thread waits meanwhile: so no page of a large host is copied, and no other thread of it is held up by
@@ -86,10 +195,9 @@ std::optional<int> reap(pid_t pid) {
 // that this process reads. Other threads may hold any lock, so it takes none.
 class Launch {
 public:
-    Launch(const Command& command, Child::Mode mode, int reports, int output)
+    Launch(const Command& command, Child::Mode mode, int output)
         : stacks_(2 * kStackSize),
           detached_(mode == Child::Mode::kDetached),
-          reports_(reports),
           output_(output),
           errorsToOutput_(command.output == Output::kCaptureWithErrors) {
         arguments_.push_back(const_cast<char*>(command.program.c_str()));
@@ -97,6 +205,14 @@ public:
             arguments_.push_back(const_cast<char*>(argument.c_str()));
         arguments_.push_back(nullptr);
         argv_ = arguments_.data();
+        // Another thread's setenv or unsetenv moves and frees the live array, which the new process would read.
+        std::optional<std::vector<char>> environment = copyEnvironment();
+        copied_ = environment.has_value();
+        environment_ = std::move(environment).value_or(std::vector<char>());
+        for (std::size_t at = 0; at < environment_.size(); at += std::strlen(environment_.data() + at) + 1)
+            variables_.push_back(environment_.data() + at);
+        variables_.push_back(nullptr);
+        envp_ = variables_.data();
         hasIdentity_ = command.identity.has_value();
         if (hasIdentity_) {
             identity_ = {.user = command.identity->user,
@@ -108,20 +224,41 @@ public:
         grandchildStack_ = stacks_.data() + 2 * kStackSize;
     }
 
-    // The id of the new process, or -1 and errno. The new process's failed calls leave errno of this thread, which
-    // it shares, so errno is restored.
+    // The id of the process to reap, or -1 and errno; it returns once the program is running or has failed to start.
+    // The new process's failed calls leave errno of this thread, which it shares, so errno is restored.
     pid_t start() {
         const int before = errno;
         // Until its dispositions are reset, a signal would run one of the host's handlers in the new process.
         sigset_t all, previous;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &previous);
-        const pid_t pid = __clone(&Launch::child, childStack_, CLONE_VM | CLONE_VFORK | SIGCHLD, this);
+        pid_t pid = -1;
+        {
+            const std::shared_lock ids(idsMutex);
+            if (ownIds)
+                own_ = *ownIds;
+            // Neither sends a signal when it ends, nor ever becomes a program, which would make it send SIGCHLD: so a
+            // host that ignores SIGCHLD or reaps every child it is told of can't take it. A wait with __WALL sees it.
+            if (detached_)
+                pid = __clone(&Launch::child, childStack_, CLONE_VM | CLONE_VFORK, this);
+            else
+                pid = __clone(&Launch::child, childStack_, CLONE_VM | CLONE_FILES | CLONE_FS, this);
+        }
+        if (pid > 0 && !detached_)
+            awaitAnnouncement(pid);
         const int error = pid < 0 ? errno : before;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         errno = error;
         return pid;
     }
+
+    // Whether the environment could be read at all, while other threads kept changing it.
+    bool isPrepared() const { return copied_; }
+
+    // The exit status of an awaited program, once its supervisor has been reaped.
+    int programStatus() const { return programStatus_; }
+
+    const Report& report() const { return report_; }
 
 private:
     static constexpr std::size_t kStackSize = 64 * 1024;
@@ -145,26 +282,56 @@ private:
     CHILD_SIDE static int child(void* launch) { static_cast<Launch*>(launch)->becomeProgram(); }
     CHILD_SIDE static int grandchild(void* launch) { static_cast<Launch*>(launch)->execute(); }
 
+    // The program runs in a grandchild. A detached one is left to the system once its parent here has ended. An
+    // awaited one is reaped by its parent, which the host never sees and which waits for it while sharing this
+    // process's memory, descriptors and folders; after telling the starter of the start it calls nothing that can fail,
+    // so it changes no errno of the starting thread, whose thread storage it shares.
     [[noreturn]] CHILD_SIDE void becomeProgram() {
-        if (hasIdentity_ && !assume(identity_))
-            fail(Step::kSwitchUser);
-        if (detached_) {
-            // It goes on in a grandchild, and its parent ends as soon as that has become the program, which leaves the
-            // reaping to the system.
-            if (__clone(&Launch::grandchild, grandchildStack_, CLONE_VM | CLONE_VFORK | SIGCHLD, this) < 0)
-                fail(Step::kCreate);
-            endChild(0);
+        if (hasIdentity_ ? !assume(identity_) : own_.user != kNoId && !takeBack(own_)) {
+            report_.step = Step::kSwitchUser;
+            report_.error = errno;
+            announce();
+            endChild(kNotStartedStatus);
         }
-        execute();
+        if (!detached_) {
+            const KernelAction byDefault{.handler = SIG_DFL};
+            syscall(SYS_rt_sigaction, SIGCHLD, &byDefault, nullptr, sizeof byDefault.mask);
+        }
+        const long program = __clone(&Launch::grandchild, grandchildStack_, CLONE_VM | CLONE_VFORK | SIGCHLD, this);
+        if (program < 0) {
+            report_.step = Step::kCreate;
+            report_.error = errno;
+        }
+        announce();
+        if (detached_ || program < 0)
+            endChild(0);
+        int status = 0;
+        syscall(SYS_wait4, program, &status, __WALL, nullptr);
+        programStatus_ = status;
+        endChild(0);
     }
 
-    [[noreturn]] CHILD_SIDE void execute() const {
-        report({.pid = static_cast<pid_t>(syscall(SYS_getpid))});
+    CHILD_SIDE void announce() {
+        __atomic_store_n(&announced_, 1, __ATOMIC_RELEASE);
+        syscall(SYS_futex, &announced_, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+    }
+
+    // Until the program runs or has failed to start, or its supervisor has died on the way.
+    void awaitAnnouncement(pid_t supervisor) {
+        while (__atomic_load_n(&announced_, __ATOMIC_ACQUIRE) == 0 && !hasEnded(supervisor)) {
+            const timespec slice{.tv_sec = 0, .tv_nsec = 50'000'000};
+            syscall(SYS_futex, &announced_, FUTEX_WAIT, 0, &slice, nullptr, 0);
+        }
+    }
+
+    [[noreturn]] CHILD_SIDE void execute() {
+        report_.pid = static_cast<pid_t>(syscall(SYS_getpid));
         if (!redirectOutput())
             fail(Step::kCreate);
         closePrivateDescriptorsOnExec();
         resetSignals();
-        syscall(SYS_execve, argv_[0], argv_, environ);
+        report_.error = 0;
+        syscall(SYS_execve, argv_[0], argv_, envp_);
         fail(Step::kExecute);
     }
 
@@ -181,14 +348,52 @@ private:
                syscall(SYS_setresuid, identity.user, identity.user, identity.user) == 0;
     }
 
+    // The effective ids of the process itself, while another thread has it act as a user. The saved ids are the
+    // process's own, so it may take them back.
+    CHILD_SIDE static bool takeBack(const EffectiveIds& own) {
+        return syscall(SYS_setresuid, -1, own.user, -1) == 0 && syscall(SYS_setresgid, -1, own.group, -1) == 0;
+    }
+
     CHILD_SIDE static void closePrivateDescriptorsOnExec() {
         if (syscall(SYS_close_range, kFirstPrivateDescriptor, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
             return;
-        // Kernels before 5.11 need a call for each.
+        // Kernels before 5.11 need a call for each; a descriptor may lie above the soft limit, once lowered.
+        if (markEachListedOnExec())
+            return;
         rlimit limit{};
         syscall(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit);
-        for (rlim_t descriptor = kFirstPrivateDescriptor; descriptor < limit.rlim_cur; ++descriptor)
+        for (rlim_t descriptor = kFirstPrivateDescriptor; descriptor < limit.rlim_max && descriptor <= INT32_MAX;
+             ++descriptor)
             syscall(SYS_fcntl, static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
+    }
+
+    // Those that the kernel lists as open. Nothing changes the list meanwhile, as marking opens and closes none.
+    CHILD_SIDE static bool markEachListedOnExec() {
+        const long listing = syscall(SYS_openat, AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (listing < 0)
+            return false;
+        struct Entry {
+            std::uint64_t inode;
+            std::int64_t offset;
+            unsigned short length;
+            unsigned char type;
+            char name[1];
+        };
+        alignas(Entry) char entries[4096];
+        long count = 0;
+        while ((count = syscall(SYS_getdents64, listing, entries, sizeof entries)) > 0) {
+            for (long at = 0; at < count;) {
+                const auto* entry = reinterpret_cast<const Entry*>(entries + at);
+                at += entry->length;
+                long descriptor = 0;
+                for (const char* digit = entry->name; *digit >= '0' && *digit <= '9'; ++digit)
+                    descriptor = descriptor * 10 + (*digit - '0');
+                if (entry->name[0] != '.' && descriptor >= kFirstPrivateDescriptor && descriptor != listing)
+                    syscall(SYS_fcntl, static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
+            }
+        }
+        syscall(SYS_close, listing);
+        return count == 0;
     }
 
     // What the program ignores or blocks, it would otherwise inherit; exec resets what has a handler.
@@ -200,29 +405,37 @@ private:
         syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
     }
 
-    CHILD_SIDE void report(const Report& news) const {
-        if (syscall(SYS_write, reports_, &news, sizeof news) < 0)
-            endChild(kNotStartedStatus);
-    }
-
-    [[noreturn]] CHILD_SIDE void fail(Step step) const {
-        report({.pid = -1, .step = step, .error = errno});
+    // errno is this thread's, which the new process shares and the start restores.
+    [[noreturn]] CHILD_SIDE void fail(Step step) {
+        report_.step = step;
+        report_.error = errno;
         endChild(kNotStartedStatus);
     }
 
-    // The new process reads all but these two, which hold what the others point into.
+    static constexpr uid_t kNoId = static_cast<uid_t>(-1);
+
+    // The new process reads all but these four, which hold what the others point into.
     std::vector<char*> arguments_;
+    std::vector<char> environment_;  // Each variable ends with a zero.
+    bool copied_ = false;
+    std::vector<char*> variables_;
     std::vector<char> stacks_;
     bool detached_;
-    int reports_;
     int output_;
     bool errorsToOutput_;
     char* const* argv_ = nullptr;
+    char* const* envp_ = nullptr;
+    EffectiveIds own_{.user = kNoId, .group = kNoId};
+    Report report_;
+    int announced_ = 0;
+    int programStatus_ = 0;
     bool hasIdentity_ = false;
     PlainIdentity identity_;
     char* childStack_ = nullptr;  // the stacks grow down
     char* grandchildStack_ = nullptr;
 };
+
+namespace {
 
 StartFailure failureAt(Step step, int error) {
     return {step, std::error_code(error, std::generic_category())};
@@ -236,24 +449,33 @@ bool isExecutableFile(const fs::path& path) {
 }  // namespace
 
 Child::Child(const Command& command, Mode mode) {
-    FileDescriptor reports, childReports, childOutput;
-    const bool prepared = openPipe(reports, childReports) && openOutput(command.output, output_, childOutput);
-    const pid_t forked = prepared ? Launch(command, mode, childReports.get(), childOutput.get()).start() : -1;
-    if (forked < 0) {
+    FileDescriptor childOutput;
+    if (!openOutput(command.output, output_, childOutput)) {
         failure_ = failureAt(Step::kCreate, errno);
+        output_.reset();
         return;
     }
-    childReports.reset();
-
-    // A successful exec closes the pipe. Without any report, the process was killed on its way there.
-    failure_ = failureAt(Step::kCreate, ECHILD);
-    for (Report news{}; TEMP_FAILURE_RETRY(read(reports.get(), &news, sizeof news)) == sizeof news;) {
-        pid_ = news.pid;
-        failure_ = news.error ? std::optional(failureAt(news.step, news.error)) : std::nullopt;
+    launch_ = std::make_unique<Launch>(command, mode, childOutput.get());
+    if (!launch_->isPrepared())
+        errno = EAGAIN;
+    reaped_ = launch_->isPrepared() ? launch_->start() : -1;
+    if (reaped_ < 0) {
+        failure_ = failureAt(Step::kCreate, errno);
+        output_.reset();
+        launch_.reset();
+        return;
     }
+    const Report& report = launch_->report();
+    if (report.error != 0)
+        failure_ = failureAt(report.step, report.error);
+    else
+        pid_ = report.pid;
     awaited_ = mode == Mode::kAwaited && !failure_;
-    if (!awaited_)
-        reap(forked);
+    if (!awaited_) {
+        output_.reset();
+        reap(reaped_);
+        launch_.reset();
+    }
 }
 
 Child::~Child() {
@@ -261,18 +483,76 @@ Child::~Child() {
 }
 
 std::optional<Outcome> Child::wait() {
+    return finish(std::nullopt);
+}
+
+std::optional<Outcome> Child::waitAtMost(std::chrono::milliseconds limit) {
+    return finish(std::chrono::steady_clock::now() + limit);
+}
+
+// The output is read until the child has ended, not until every copy of the pipe is closed: one that another thread's
+// fork took, or the child's own children, may live on.
+std::optional<Outcome> Child::finish(std::optional<std::chrono::steady_clock::time_point> deadline) {
     if (!std::exchange(awaited_, false))
         return std::nullopt;
+    const FileDescriptor ending(static_cast<int>(syscall(SYS_pidfd_open, reaped_, 0)));
     std::string output;
-    std::array<char, 16384> buffer;
-    while (output_) {
+    bool killed = false;
+    while (output_ || deadline) {
+        if (hasEnded(reaped_)) {
+            if (output_)
+                drain(output_, output);
+            break;
+        }
+        std::chrono::milliseconds wait = ending ? std::chrono::milliseconds(-1) : kEndCheckInterval;
+        if (deadline) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(pid_, SIGKILL);
+                killed = true;
+                break;
+            }
+            wait = wait.count() < 0 ? left : std::min(wait, left);
+        }
+        pollfd watched[] = {{.fd = output_.get(), .events = POLLIN}, {.fd = ending.get(), .events = POLLIN}};
+        if (poll(watched, 2, static_cast<int>(wait.count())) <= 0 || !watched[0].revents)
+            continue;
+        std::array<char, 16384> buffer;
         if (const ssize_t count = TEMP_FAILURE_RETRY(read(output_.get(), buffer.data(), buffer.size())); count > 0)
             output.append(buffer.data(), count);
-        else
+        else if (count == 0 || errno != EAGAIN)
             output_.reset();
     }
-    const std::optional<int> status = reap(pid_);
-    return status ? std::optional(Outcome{*status, std::move(output)}) : std::nullopt;
+    output_.reset();
+    const bool reaped = reap(reaped_).has_value();
+    const int status = launch_->programStatus();
+    launch_.reset();
+    if (!reaped || killed)
+        return std::nullopt;
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status), std::move(output)};
+}
+
+bool actAs(std::optional<EffectiveIds> ids) {
+    const std::unique_lock lock(idsMutex);
+    if (!ids) {
+        if (ownIds) {
+            std::ignore = seteuid(ownIds->user);
+            std::ignore = setegid(ownIds->group);
+            ownIds.reset();
+        }
+        return true;
+    }
+    const EffectiveIds current = ownIds.value_or(EffectiveIds{geteuid(), getegid()});
+    // The group goes first, while the process still may change it: what is made meanwhile belongs to the user's group.
+    if (setegid(ids->group) != 0)
+        return false;
+    if (seteuid(ids->user) != 0) {
+        std::ignore = setegid(current.group);
+        return false;
+    }
+    ownIds = current;
+    return true;
 }
 
 std::optional<std::string> findTool(std::string_view fixedPath) {

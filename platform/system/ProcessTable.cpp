@@ -1,10 +1,12 @@
 #include "platform/system/ProcessTable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/system/Bundle.h"
@@ -23,10 +25,18 @@ fs::path procFolder(pid_t pid) {
     return "/proc/" + std::to_string(pid);
 }
 
-// The "Key: value" lines of a file in /proc; none once the process has gone.
-std::map<std::string, std::string> readFields(const fs::path& file) {
+// Why a file of a process that is there could not be read: the process is gone, or this one may not look.
+bool couldNotLook(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
+}
+
+// The "Key: value" lines of a file in /proc; none once the process has gone. `unread` is set where it could not look.
+std::map<std::string, std::string> readFields(const fs::path& file, bool* unread = nullptr) {
     std::map<std::string, std::string> fields;
+    errno = 0;
     std::ifstream lines(file);
+    if (!lines && unread)
+        *unread = couldNotLook(errno);
     for (std::string line; std::getline(lines, line);) {
         const std::size_t colon = line.find(':');
         if (const std::size_t value = line.find_first_not_of(": \t", colon); value != line.npos)
@@ -54,9 +64,18 @@ std::string visiblePrefix() {
     return error ? belowRoot("/") : (root / "").string();
 }
 
-std::optional<ProcessRecord> readRecord(pid_t pid, std::string executable) {
-    std::map<std::string, std::string> status = readFields(procFolder(pid) / "status");
-    ProcessRecord record{.pid = pid, .name = status["Name"], .executable = std::move(executable)};
+// The name as the process holds it: the status file escapes a newline or a backslash in it.
+std::string commandNameOf(pid_t pid) {
+    std::ifstream file(procFolder(pid) / "comm");
+    std::string name{std::istreambuf_iterator<char>(file), {}};
+    if (name.ends_with('\n'))
+        name.pop_back();
+    return name;
+}
+
+std::optional<ProcessRecord> readRecord(pid_t pid, std::string executable, bool& unread) {
+    std::map<std::string, std::string> status = readFields(procFolder(pid) / "status", &unread);
+    ProcessRecord record{.pid = pid, .name = commandNameOf(pid), .executable = std::move(executable)};
     uid_t realUser = 0;
     const bool ended = status["State"].starts_with('Z') || status["State"].starts_with('X');
     if (ended || !(std::istringstream(status["Uid"]) >> realUser >> record.effectiveUser))
@@ -86,6 +105,7 @@ std::set<std::string> filesUsedBy(pid_t pid) {
 
 }  // namespace
 
+// A process that could not be looked at fails the whole table, which would otherwise tell that it does not run.
 std::optional<std::vector<ProcessRecord>> readProcessTable() {
     const std::vector<pid_t> pids = allPids();
     if (pids.empty())
@@ -96,8 +116,11 @@ std::optional<std::vector<ProcessRecord>> readProcessTable() {
         std::string executable = executableOf(pid).value_or("");
         if (!executable.starts_with(prefix))
             continue;
-        if (std::optional<ProcessRecord> record = readRecord(pid, std::move(executable)))
+        bool unread = false;
+        if (std::optional<ProcessRecord> record = readRecord(pid, std::move(executable), unread))
             table.push_back(std::move(*record));
+        else if (unread)
+            return std::nullopt;
     }
     return table;
 }
@@ -118,10 +141,9 @@ std::optional<std::string> bundleExecutableOf(pid_t pid) {
     std::getline(arguments, startedAs, '\0');
     const std::optional<std::string> executable = executableOf(pid);
 
-    // A process can claim any first argument, so it is checked wherever that is possible.
+    // A process can claim any first argument, so it counts only as a name of the executable that the kernel knows.
     std::error_code ignored;
-    const bool credible =
-        startedAs.starts_with('/') && (!executable || fs::equivalent(startedAs, *executable, ignored));
+    const bool credible = startedAs.starts_with('/') && executable && fs::equivalent(startedAs, *executable, ignored);
     if (credible && liesInBundle(startedAs))
         return startedAs;
     return executable && liesInBundle(*executable) ? executable : std::nullopt;

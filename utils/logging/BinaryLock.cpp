@@ -18,15 +18,23 @@ constexpr sembuf kTakeIfFree{kMutex, -1, SEM_UNDO | IPC_NOWAIT};
 constexpr sembuf kIfTaken{kMutex, 0, IPC_NOWAIT};
 constexpr sembuf kGiveBack{kMutex, 1, SEM_UNDO};
 
-// All of the steps at one instant, or none of them.
+// The set is open to every user, so a holder may be a stranger who never lets go: a wait ends after this.
+constexpr timespec kLongestWait{.tv_sec = 2, .tv_nsec = 0};
+
+// All of the steps at one instant, or none of them; a step that would wait waits for `limit` at most.
 template <class... Steps>
-bool perform(int set, Steps... steps) {
+bool performWithin(const timespec* limit, int set, Steps... steps) {
     sembuf operations[] = {steps...};
     int result = 0;
     do {
-        result = semop(set, operations, sizeof...(steps));
+        result = semtimedop(set, operations, sizeof...(steps), limit);
     } while (result != 0 && errno == EINTR);
     return result == 0;
+}
+
+template <class... Steps>
+bool perform(int set, Steps... steps) {
+    return performWithin(nullptr, set, steps...);
 }
 
 // Asked right after a call on a set has failed.
@@ -106,7 +114,7 @@ int BinaryLock::getReferenceCount() const {
 
 bool BinaryLock::take(sembuf operation) {
     for (int tried = set_.get(); tried != kNoSet; tried = set_.get()) {
-        if (perform(tried, operation))
+        if (performWithin(&kLongestWait, tried, operation))
             return true;
         if (!setWasRemoved())
             return false;

@@ -30,6 +30,7 @@ public:
     // Whatever the result, the object has no set afterwards.
     bool finalize();
 
+    // False when the lock is still held after two seconds: the set is open to every user, and a stranger may hold it.
     bool wait();
     // Despite its name, this is wait() without the waiting: false when the lock is held.
     bool signal();

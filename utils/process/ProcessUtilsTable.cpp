@@ -130,12 +130,16 @@ unsigned ProcessUtils::GetProcessInstancesCount(const std::string& name, bool is
 }
 
 unsigned ProcessUtils::GetProcessInstancesCountForGivenPath(const std::string& name, const std::string& pathPrefix,
-                                                            bool isRegex, UserFilter uidFilter, Logger*) {
+                                                            bool isRegex, UserFilter uidFilter, Logger* logger) {
     const auto matches = [&](const std::string& path) {
         return !path.empty() && path.starts_with(pathPrefix) && countsAs(path, name, isRegex);
     };
+    const std::optional<std::vector<ProcessRecord>> processes = processesOf(uidFilter);
+    // Callers take 0 for "not running"; the log says that nobody could look.
+    if (!processes)
+        kLog.to(logger).error("Could not read the process table to count %s", name);
     unsigned count = 0;
-    for (const ProcessRecord& process : processesOf(uidFilter).value_or(std::vector<ProcessRecord>())) {
+    for (const ProcessRecord& process : processes.value_or(std::vector<ProcessRecord>())) {
         // The costlier look at the bundle only serves to tell none from some.
         std::string inBundle;
         if (matches(process.executable) ||

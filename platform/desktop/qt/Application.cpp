@@ -91,10 +91,9 @@ void Application::onSystemThemeChanged(std::function<void()> callback) {
     desktop_->withShell([&](Shell& shell) { shell.theme().onSystemChanged(std::move(callback)); });
 }
 
+// Asked on the calling thread: the desktop's settings tool may be slow to answer, and the main thread must not wait.
 bool Application::minimizesOnDoubleClick() {
-    bool minimizes = false;
-    call([&] { minimizes = desktopMinimizesOnDoubleClick(); });
-    return minimizes;
+    return QCoreApplication::instance() && desktopMinimizesOnDoubleClick();
 }
 
 void Application::swallowZoomGestures() {

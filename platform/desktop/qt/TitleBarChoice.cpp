@@ -1,5 +1,6 @@
 #include "platform/desktop/qt/TitleBarChoice.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +24,8 @@ constexpr std::pair<const char*, const char*> kDoubleClickFiles[] = {
 // GNOME keeps it in its settings database.
 constexpr const char* kGnomeSchema = "org.gnome.desktop.wm.preferences";
 constexpr const char* kGnomeKey = "action-double-click-titlebar";
+// A tool that has not answered by then is ended, and its answer counts as no choice.
+constexpr std::chrono::milliseconds kGnomeAnswerLimit{1500};
 
 bool meansMinimize(const QString& action) {
     return action.compare("minimize", Qt::CaseInsensitive) == 0;
@@ -48,7 +51,7 @@ QString gnomeChoice() {
         return {};
     Child reader({.program = *tool, .arguments = {"get", kGnomeSchema, kGnomeKey}, .output = Output::kCapture},
                  Child::Mode::kAwaited);
-    const std::optional<Outcome> outcome = reader.wait();
+    const std::optional<Outcome> outcome = reader.waitAtMost(kGnomeAnswerLimit);
     if (!outcome || outcome->status != 0)
         return {};
     // A text is printed in single quotes; a value of any other type is no choice.

@@ -1,4 +1,5 @@
-// What the user's desktop does at a double click on a title bar, for the main thread.
+// What the user's desktop does at a double click on a title bar, for any thread but the main one: it may ask a tool,
+// and wait for its answer for a second or two.
 #pragma once
 
 namespace platform {

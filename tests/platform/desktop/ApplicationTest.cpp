@@ -1,9 +1,13 @@
 #include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <numeric>
 #include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -252,6 +256,25 @@ TEST_F(DesktopApplication, ReadsGnomesChoiceWithoutLeavingAThreadBehind) {
 
     EXPECT_TRUE(application.minimizesOnDoubleClick());
     EXPECT_EQ(threadsOfThisProcess(), before);
+}
+
+// A settings tool that never answers holds up neither the main thread nor the asking one for long, and is ended.
+TEST_F(DesktopApplication, AsksGnomesToolOffTheMainThreadAndEndsItWhenItDoesNotAnswer) {
+    const std::string started = sandbox.path("started");
+    const std::string tool =
+        sandbox.write("bin/gsettings", "#!/bin/sh\necho $$ > " + started + "\nexec /bin/sleep 60\n");
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    sandbox.setEnvironment("PATH", sandbox.path("bin"));
+    Background asking([&] { return application.minimizesOnDoubleClick(); });
+    // This thread, the main one, serves nothing meanwhile.
+    for (int round = 0; round < 2000 && !asking.isDone(); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(asking.isDone());
+    EXPECT_FALSE(asking.result());
+    std::string pid;
+    std::ifstream(started) >> pid;
+    ASSERT_FALSE(pid.empty());
+    EXPECT_NE(kill(std::stoi(pid), 0), 0);
 }
 
 // GIO ends the process that asks it for a key that the schema lacks.

@@ -1,14 +1,25 @@
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <future>
+#include <latch>
 #include <thread>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include "platform/system/Process.h"
 #include "platform/system/ProcessTable.h"
+#include "tests/support/Forked.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/Wait.h"
 
 namespace platform {
 namespace {
@@ -94,6 +105,177 @@ TEST(Child, StartsFromManyThreadsAtOnce) {
             }
         });
     }
+}
+
+// The host's other threads may do anything while a start runs. Each case makes such a host for real.
+using namespace std::chrono_literals;
+
+// Work that runs on another thread until the end of the scope, a bounded number of times.
+class Meanwhile {
+public:
+    explicit Meanwhile(std::function<void()> step, int times = 100000)
+        : thread_([this, step = std::move(step), times] {
+              for (int round = 0; round < times && !done_; ++round)
+                  step();
+          }) {}
+    ~Meanwhile() {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+TEST(HostileHost, ForkedCopiesOfTheHostHoldUpNoStartAndNoCapture) {
+    std::vector<pid_t> copies;
+    std::mutex copiesMutex;
+    std::atomic<bool> finished = false;
+    std::optional<Meanwhile> forking(
+        std::in_place,
+        [&] {
+            // A copy that never becomes a program, and holds whatever the host had open.
+            if (const pid_t copy = fork(); copy == 0) {
+                pause();
+                _exit(0);
+            } else if (copy > 0) {
+                const std::lock_guard lock(copiesMutex);
+                copies.push_back(copy);
+            }
+            std::this_thread::sleep_for(1ms);
+        },
+        200);
+    std::thread starting([&] {
+        for (int start = 0; start < 20; ++start) {
+            EXPECT_TRUE(Child({.program = "/bin/true"}, Child::Mode::kDetached));
+            EXPECT_EQ(run("/bin/echo", {"-n", "out"}).output, "out");
+        }
+        finished = true;
+    });
+    // A start that waits for the copies waits until they are killed.
+    EXPECT_TRUE(support::eventually([&] { return finished.load(); }, 20s));
+    forking.reset();
+    for (const pid_t copy : copies)
+        kill(copy, SIGKILL);
+    starting.join();
+    for (const pid_t copy : copies)
+        waitpid(copy, nullptr, 0);
+    EXPECT_THAT(copies, testing::Not(testing::IsEmpty()));
+}
+
+TEST(HostileHost, WaitsSeeTheirChildrenWhereTheHostIgnoresOrReapsEveryChild) {
+    const support::Sandbox sandbox;
+    const std::string tool = sandbox.write("usr/bin/ditto", "#!/bin/sh\necho copied\nexit 3\n");
+    ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+    const auto runsToTheEnd = [&] {
+        for (int round = 0; round < 10; ++round) {
+            EXPECT_EQ(runTool("/usr/bin/ditto", {}, Output::kCapture), (Outcome{3, "copied\n"}));
+            EXPECT_THAT(Child({.program = "/bin/sh", .arguments = {"-c", "exit 4"}}, Child::Mode::kAwaited).wait(),
+                        Optional(testing::Field(&Outcome::status, 4)));
+        }
+    };
+    {
+        SCOPED_TRACE("SIGCHLD ignored");
+        const auto previous = std::signal(SIGCHLD, SIG_IGN);
+        runsToTheEnd();
+        std::signal(SIGCHLD, previous);
+    }
+    {
+        SCOPED_TRACE("every child reaped");
+        const Meanwhile reaping([] {
+            if (waitpid(-1, nullptr, WNOHANG) <= 0)
+                std::this_thread::sleep_for(100us);
+        });
+        runsToTheEnd();
+    }
+}
+
+TEST(HostileHost, StartsWhileAnotherThreadChangesTheEnvironment) {
+    support::Sandbox sandbox;
+    sandbox.setEnvironment("HOVI_STEADY", "kept");
+    int failed = 0;
+    {
+        const Meanwhile changing([round = 0]() mutable {
+            const std::string name = "HOVI_CHANGING_" + std::to_string(round++ % 64);
+            setenv(name.c_str(), "x", 1);
+            unsetenv(name.c_str());
+        });
+        for (int start = 0; start < 300; ++start)
+            failed += !Child({.program = "/bin/true"}, Child::Mode::kAwaited);
+        EXPECT_EQ(run("/bin/sh", {"-c", "echo -n $HOVI_STEADY"}).output, "kept");
+    }
+    for (int round = 0; round < 64; ++round)
+        unsetenv(("HOVI_CHANGING_" + std::to_string(round)).c_str());
+    EXPECT_EQ(failed, 0);
+}
+
+TEST(HostileHost, AProgramRunsAsTheProcessWhileAnotherThreadActsAsAUser) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    std::latch switched(1), started(1);
+    std::thread asUser([&] {
+        EXPECT_TRUE(actAs(EffectiveIds{.user = 65534, .group = 65534}));
+        switched.count_down();
+        started.wait();
+        EXPECT_TRUE(actAs(std::nullopt));
+    });
+    switched.wait();
+    const std::string ids = run("/bin/sh", {"-c", "id -u; id -g"}).output;
+    started.count_down();
+    asUser.join();
+    EXPECT_EQ(ids, "0\n0\n");
+    EXPECT_EQ(geteuid(), 0U);
+    EXPECT_EQ(getegid(), 0U);
+}
+
+// A kernel without close_range, a descriptor above a lowered soft limit, and one descriptor left free.
+TEST(HostileHost, NoDescriptorLeaksWithoutCloseRangeAndAStartWithoutDescriptorsFailsCleanly) {
+    support::Forked oldKernel([] {
+        const int high = 5000;
+        ASSERT_EQ(dup2(STDERR_FILENO, high), high);
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        limit.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{.len = std::size(filter), .filter = filter};
+        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+        ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+        EXPECT_EQ(run("/bin/ls", {"/proc/self/fd"}).output, "0\n1\n2\n3\n");
+
+        // Use up every descriptor but one.
+        std::vector<FileDescriptor> taken;
+        for (FileDescriptor next(dup(STDIN_FILENO)); next; next = FileDescriptor(dup(STDIN_FILENO)))
+            taken.push_back(std::move(next));
+        taken.pop_back();
+        const Child capturing({.program = "/bin/echo", .output = Output::kCapture}, Child::Mode::kAwaited);
+        ASSERT_FALSE(capturing);
+        EXPECT_EQ(capturing.failure()->step, StartFailure::Step::kCreate);
+        EXPECT_EQ(capturing.failure()->error.value(),
+                  EMFILE);  // No category is asked: a sanitizer would need a descriptor.
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG | __WALL), -1);
+        // Nothing was kept: the one free descriptor is still there.
+        EXPECT_TRUE(FileDescriptor(dup(STDIN_FILENO)));
+        EXPECT_EQ(Child({.program = "/bin/true", .output = Output::kDiscard}, Child::Mode::kAwaited).wait(),
+                  (Outcome{0, ""}));
+    });
+    EXPECT_TRUE(oldKernel.succeeds());
+}
+
+TEST(HostileHost, ABoundedWaitEndsAChildThatDoesNotAnswer) {
+    Child silent({.program = "/bin/sleep", .arguments = {"600"}, .output = Output::kCapture}, Child::Mode::kAwaited);
+    ASSERT_TRUE(silent);
+    EXPECT_EQ(silent.waitAtMost(50ms), std::nullopt);
+    EXPECT_NE(kill(silent.pid(), 0), 0);
+    Child quick({.program = "/bin/echo", .arguments = {"-n", "answer"}, .output = Output::kCapture},
+                Child::Mode::kAwaited);
+    EXPECT_EQ(quick.waitAtMost(20s), (Outcome{0, "answer"}));
 }
 
 TEST(Tools, ComeFromTheSandboxThenFromTheHelpersAndNeverFromTheMachine) {

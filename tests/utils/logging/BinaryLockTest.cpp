@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Background.h"
 #include "tests/support/Forked.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/Wait.h"
@@ -65,6 +66,21 @@ TEST_F(SharedLock, KeepsAnotherProcessWaitingUntilItIsReleased) {
     // The end of a process that has released the lock does not free it a second time.
     EXPECT_TRUE(lock_.signal());
     EXPECT_FALSE(lock_.signal());
+}
+
+// Any user may take the lock and keep it: a writer waits for it a while, and then gives up.
+TEST_F(SharedLock, GivesUpOnAHolderThatNeverLetsGo) {
+    ASSERT_TRUE(join(lock_));
+    const Forked stranger([&] {
+        if (geteuid() == 0) {
+            ASSERT_EQ(setuid(4321), 0);
+        }
+        BinaryLock own;
+        ASSERT_TRUE(join(own) && own.wait());
+        pause();
+    });
+    ASSERT_TRUE(eventually([&] { return semctl(kernelsSet(), 1, GETVAL) == 0; }));
+    EXPECT_FALSE(support::Background([&] { return lock_.wait(); }).result());
 }
 
 TEST_F(SharedLock, IsFreedWhenItsHolderIsKilled) {

@@ -63,12 +63,14 @@ TEST_F(ProcessLaunch, ReportsHowItWent) {
     EXPECT_EQ(log_.texts(fenwo::kLogError).size(), 4U);
 }
 
-TEST_F(ProcessLaunch, FailsWhenTheHostDiscardsExitStatuses) {
+TEST_F(ProcessLaunch, WaitsEvenWhereTheHostDiscardsExitStatuses) {
     const auto previous = std::signal(SIGCHLD, SIG_IGN);
     EXPECT_TRUE(launch("/bin/false", {}, false));
-    EXPECT_FALSE(launch("/bin/false", {}, true));
+    EXPECT_EQ(exitCode_, 0U);
+    EXPECT_TRUE(launch("/bin/false", {}, true));
     std::signal(SIGCHLD, previous);
-    EXPECT_EQ(error_, ProcessUtils::kWaitFailed);
+    EXPECT_EQ(exitCode_, 1U);
+    EXPECT_EQ(error_, kUntouched);
 }
 
 TEST_F(ProcessLaunch, BringsToFrontOnceAWindowShowsAndGivesUpAfterFiveSeconds) {

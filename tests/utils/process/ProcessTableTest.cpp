@@ -10,6 +10,9 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include "platform/system/ProcessTable.h"
+#include "tests/support/Forked.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/Programs.h"
 #include "tests/support/Wait.h"
 #include "utils/process/ProcessUtils.h"
@@ -98,6 +101,39 @@ TEST_F(ProcessTable, KnowsABundledProcessAlsoByTheLinkThatStartedIt) {
     EXPECT_EQ(bundled.endingSignal(), SIGKILL);
 }
 
+TEST_F(ProcessTable, ListsANameAsTheProcessHoldsIt) {
+    for (const std::string name : {"two\nlines", "back\\slash", "tab\tand ws "}) {
+        SCOPED_TRACE(name);
+        const IdleProcess process(sandbox_, name);
+        std::vector<ProcessUtils::ProcessInfo> all;
+        EXPECT_TRUE(ProcessUtils::GetRunningProcesses(all));
+        EXPECT_THAT(all, ElementsAre(testing::FieldsAre(process.pid(), name, name, sandbox_.path(name))));
+        EXPECT_EQ(count(name), 1U);
+    }
+}
+
+// A user may start a program under any first argument; a reader who may not see that program's executable must not
+// take the argument for it.
+TEST_F(ProcessTable, TakesNoFirstArgumentForTheExecutable) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to read as another user";
+    sandbox_.write("Movra.app/Contents/Info.plist", support::propertyListOf({{"CFBundleName", "Movra"}}));
+    const std::string claimed = sandbox_.copyProgram("/bin/sleep", "Movra.app/Contents/Linux/MovraProcess");
+    const std::string idle = sandbox_.copyProgram("/bin/sleep", "idle");
+    platform::Child impostor(
+        {.program = "/bin/bash", .arguments = {"-c", "exec -a '" + claimed + "' '" + idle + "' 600"}},
+        platform::Child::Mode::kAwaited);
+    ASSERT_TRUE(support::eventually([&] { return platform::executableOf(impostor.pid()) == idle; }));
+    std::thread([&] {
+        // The system call changes this thread alone.
+        ASSERT_EQ(syscall(SYS_setresuid, -1, 65534, -1), 0);
+        EXPECT_EQ(platform::executableOf(impostor.pid()), std::nullopt);
+        EXPECT_EQ(platform::bundleExecutableOf(impostor.pid()), std::nullopt);
+    }).join();
+    EXPECT_EQ(platform::bundleExecutableOf(impostor.pid()), std::nullopt);
+    kill(impostor.pid(), SIGKILL);
+}
+
 TEST_F(ProcessTable, KillsAndQuitsOnlyWhatMatchesNamePrefixAndUser) {
     const unsigned me = getuid(), other = me + 1;
     const std::string paths[] = {"a/Merix", "a/Broker", "b/Merix"};
@@ -158,6 +194,26 @@ unsigned long long readCalls() {
             return value;
     }
     return 0;
+}
+
+// A host that has used up its descriptors can't read the table; the answers say so instead of "none".
+TEST_F(ProcessTable, WithoutDescriptorsNothingIsTakenForNotRunning) {
+    const IdleProcess running(sandbox_, "Merix");
+    support::Forked exhausted([&] {
+        const support::LogRecorder log;
+        std::vector<int> taken;
+        for (int next = dup(STDIN_FILENO); next >= 0; next = dup(STDIN_FILENO))
+            taken.push_back(next);
+        const unsigned counted = count("Merix");
+        const int killed = ProcessUtils::KillAllUserProcessInstances("Merix", "", false);
+        for (const int descriptor : taken)
+            close(descriptor);
+        EXPECT_EQ(counted, 0U);
+        EXPECT_EQ(killed, -1);
+        EXPECT_THAT(log.texts(fenwo::kLogError), ElementsAre("Could not read the process table to count Merix"));
+    });
+    EXPECT_TRUE(exhausted.succeeds());
+    EXPECT_EQ(count("Merix"), 1U);
 }
 
 TEST_F(ProcessTable, ACountReadsTheTableOnce) {
