@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/system/Bundle.h"
+#include "platform/system/Liveness.h"
 #include "platform/system/Root.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +237,11 @@ bool isExecutableFile(const fs::path& path) {
 }  // namespace
 
 Child::Child(const Command& command, Mode mode) {
+    // Work of an owner that has ended starts nothing.
+    if (!Liveness::mayAct()) {
+        failure_ = failureAt(Step::kCreate, ECANCELED);
+        return;
+    }
     FileDescriptor reports, childReports, childOutput;
     const bool prepared = openPipe(reports, childReports) && openOutput(command.output, output_, childOutput);
     const pid_t forked = prepared ? Launch(command, mode, childReports.get(), childOutput.get()).start() : -1;

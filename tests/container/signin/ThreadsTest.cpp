@@ -87,7 +87,8 @@ TEST_F(SignInThreads, FinalizeOnTheMainThreadOutlastsAnExpiryThatIsWaitingForTha
     ASSERT_NO_FATAL_FAILURE(letTheTimerWaitForTheMainThread());
     pageLoads(kType3Page);
     finalizeModule();
-    EXPECT_EQ(host.sent("ShowNoNetworkScrim").size(), 1);
+    // The expiry went on once finalize() had released the main thread, but the module had ended by then.
+    EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
     EXPECT_THAT(host.sent("CreateView"), IsEmpty()) << "the page event had not had its turn";
 }
 
