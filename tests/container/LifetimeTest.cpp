@@ -78,7 +78,9 @@ protected:
 
     // The host ends the module and starts the next one; what that sends is forgotten.
     void restart() {
+        host.take();
         finalizeModule();
+        EXPECT_THAT(afterTheSave(host), IsEmpty());
         initializeModule();
         host.onEverySend(nullptr);
         host.take();
@@ -166,7 +168,7 @@ TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
         startUp();
         const auto finalize = [&] {
             finalizeModule();
-            host.take();
+            EXPECT_THAT(afterTheSave(host), IsEmpty());
         };
         EXPECT_EQ(heldAcross(message, atLogLine(firstLine), finalize, data), "false");
         EXPECT_EQ(send(message, data), "false");

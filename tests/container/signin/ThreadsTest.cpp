@@ -10,6 +10,7 @@
 
 #include "platform/desktop/Application.h"
 #include "tests/container/signin/SignInTest.h"
+#include "tests/support/Transcript.h"
 #include "tests/support/ViewRequest.h"
 
 namespace signin {
@@ -109,13 +110,25 @@ TEST_F(SignInThreads, AnExpiryIsDroppedWhenTheStepBeforeItEndsTheTimer) {
     EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
 }
 
+TEST_F(SignInThreads, TheQuitSequenceEndsTheTimer) {
+    start();
+    ASSERT_TRUE(timersComeTo(1));
+    send("QuitUI");
+    host.take();
+    clock.advance(kLoadTimeout);
+    settle();
+    EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
+    EXPECT_THAT(host.take(), IsEmpty());
+}
+
 TEST_F(SignInThreads, FinalizeStopsTheTimerAndALateCallbackDoesNothing) {
     start();
     ASSERT_TRUE(timersComeTo(1));
+    host.take();
     finalizeModule();
     EXPECT_EQ(clock.waitsOf(kLoadTimeout), 0);
     EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
-    host.take();
+    EXPECT_THAT(support::afterTheSave(host), IsEmpty());
     host.log.clear();
 
     pageLoads(kLoginPage);
