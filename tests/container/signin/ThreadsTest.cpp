@@ -110,6 +110,32 @@ TEST_F(SignInThreads, AnExpiryIsDroppedWhenTheStepBeforeItEndsTheTimer) {
     EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
 }
 
+TEST_F(SignInThreads, AStepUnderWayAtFinalizeShowsAndStartsNothingAfterIt) {
+    start(kDelegated);
+    host.take();
+    std::atomic<bool> held = false, released = false;
+    host.respond("PavaShown", [&](const MessageObject&) {
+        held = true;
+        held.notify_all();
+        released.wait(false);
+        return "";
+    });
+    auto page = std::async(std::launch::async, [&] {
+        pageLoads(kLoginPage);
+        return std::string();
+    });
+    ASSERT_TRUE(support::eventually([&] { return held.load(); }));
+    host.take();
+    finalizeModule();
+    EXPECT_THAT(support::afterTheSave(host), IsEmpty());
+    released = true;
+    released.notify_all();
+    await(std::move(page));
+    settle();
+    EXPECT_THAT(support::describe(host.take()), IsEmpty());
+    EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+}
+
 TEST_F(SignInThreads, TheQuitSequenceEndsTheTimer) {
     start();
     ASSERT_TRUE(timersComeTo(1));
