@@ -1,6 +1,7 @@
 // A message that is under way while the host ends the module, and starts the next one, acts for the module that it
 // began in: once that one has ended, it sends, starts, stores and shows nothing, and the next module is left alone.
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 #include "tests/support/Programs.h"
 #include "tests/support/Transcript.h"
 #include "tests/support/Widgets.h"
+#include "utils/files/FileUtils.h"
 
 using namespace std::chrono_literals;
 using namespace support;
@@ -131,6 +133,19 @@ TEST_F(Lifetime, ALateMessageLeavesTheNextModuleItsStoredWindow) {
         finalizeModule();
         EXPECT_EQ(transcript(host), line::savedWindow("1100:700", "maximized"));
     }
+}
+
+TEST_F(Lifetime, ALateMessageStoresNoWorkflowId) {
+    startUp();
+    finalizeModule();
+    std::string folder;
+    ASSERT_TRUE(FenwoUtils::FileUtils::GetDirectoryPath(FenwoUtils::FileUtils::PATH_TYPE_USER_FENWO, folder));
+    const std::string stored = folder + "/temp_quarl_wid";
+    ASSERT_TRUE(std::filesystem::exists(stored));
+    std::filesystem::remove(stored);
+    for (const char* message : {"AddGlobalParams", "RemoveGlobalParams", "StartWorkflow"})
+        send(message, startWorkflowData());
+    EXPECT_FALSE(std::filesystem::exists(stored));
 }
 
 TEST_F(Lifetime, AHostThatRestartsTheModuleFromInsideAQuitGetsTheNewStartUp) {
