@@ -1,18 +1,6 @@
 #include "applet/ExternalGatewayBase.h"
 
-namespace {
-
-thread_local int silences = 0;
-
-}  // namespace
-
-ExternalGatewayBase::Silence::Silence() {
-    ++silences;
-}
-
-ExternalGatewayBase::Silence::~Silence() {
-    --silences;
-}
+#include "platform/system/Liveness.h"
 
 bool ExternalGatewayBase::registerHost(const InitializationStructure* init) {
     if (!init)
@@ -28,10 +16,14 @@ bool ExternalGatewayBase::registerHost(const InitializationStructure* init) {
 
 std::string ExternalGatewayBase::sendMessage(const MessageObject& message) const {
     const SendMessageFn send = host_.get().sendMessageFnPtr;
-    if (!send || silences > 0)
+    if (!send || !platform::Liveness::mayAct())
         return {};
     FreeReplyFn release = nullptr;
-    const char* reply = send(message.convertToMessageStruct(), &release);
+    // The host's code acts for no owner of ours; a message that it hands back in begins its own.
+    const char* reply = [&] {
+        const platform::Liveness::Scope host(nullptr);
+        return send(message.convertToMessageStruct(), &release);
+    }();
     if (!reply)
         return {};
     std::string copy = reply;

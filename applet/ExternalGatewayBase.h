@@ -1,5 +1,6 @@
 // The module's handle on the host. A message goes out as it stands, from any thread, with no lock held; the reply is
-// "" when no host is registered, when the sending thread is silenced, or when the host gives none.
+// "" when no host is registered, when the sending thread acts for an owner that has ended (platform::Liveness), or
+// when the host gives none.
 #pragma once
 
 #include <string>
@@ -9,15 +10,6 @@
 
 class ExternalGatewayBase {
 public:
-    // While one lives, nothing that its thread sends reaches the host.
-    class Silence {
-    public:
-        Silence();
-        Silence(const Silence&) = delete;
-        Silence& operator=(const Silence&) = delete;
-        ~Silence();
-    };
-
     bool registerHost(const InitializationStructure* init);
 
     std::string sendMessage(const MessageObject& message) const;

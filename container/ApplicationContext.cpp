@@ -49,15 +49,12 @@ constinit union InstanceSlot {
     Instances instances;
 } _instance;
 
-thread_local ApplicationContext* pinned = nullptr;
-
 }  // namespace
 
-ApplicationContext::Pin::Pin() : context_(GetInstance()), outer_(std::exchange(pinned, context_.get())) {}
+ApplicationContext::Pin::Pin() : Pin(current()) {}
 
-ApplicationContext::Pin::~Pin() {
-    pinned = outer_;
-}
+ApplicationContext::Pin::Pin(std::shared_ptr<ApplicationContext> context)
+    : context_(std::move(context)), scope_(context_.get()) {}
 
 std::shared_ptr<ApplicationContext> ApplicationContext::StartInstance() {
     if (auto running = RunningInstance(); running && !running->hasEnded())
@@ -80,8 +77,14 @@ std::shared_ptr<ApplicationContext> ApplicationContext::RunningInstance() {
 }
 
 std::shared_ptr<ApplicationContext> ApplicationContext::GetInstance() {
-    if (pinned)
-        return pinned->shared_from_this();
+    // Every owner that a thread of the module acts for is a context.
+    if (const Liveness* acting = Liveness::current())
+        return std::const_pointer_cast<ApplicationContext>(
+            static_cast<const ApplicationContext*>(acting)->shared_from_this());
+    return current();
+}
+
+std::shared_ptr<ApplicationContext> ApplicationContext::current() {
     if (auto running = RunningInstance())
         return running;
     Instances& instances = _instance.instances;
@@ -116,12 +119,12 @@ std::shared_ptr<ApplicationContext> ApplicationContext::create(bool running) {
     context->healthData.with([](FenwoUtils::HealthData& baseline) { baseline.calculate(); });
 
     if (running) {
-        context->workers_.open(context);
-        if (!context->desktop_.open(context))
+        context->workers_.open(context, context.get());
+        if (!context->desktop_.open(context, context.get()))
             kLog.error("The host has no application object, so there will be no window, menu or status icon");
     } else {
         context->quitInProgress.raise();
-        context->ended_ = true;
+        context->Liveness::end();
     }
 
     context->windowController_ = std::make_unique<WindowController>(*context);
@@ -131,13 +134,16 @@ std::shared_ptr<ApplicationContext> ApplicationContext::create(bool running) {
     context->containerBLManager_ = std::make_unique<ContainerBLManager>();
     context->pavaManager_ = std::make_unique<PavaManager>(*context);
     context->modalBrowserManager_ = std::make_unique<ModalBrowserManager>(*context);
+    context->preferenceManager_ = std::make_unique<PreferenceManager>();
     context->populateDictionaryMap();
     return context;
 }
 
 void ApplicationContext::end() {
     quitInProgress.raise();
-    ended_ = true;
+    Liveness::end();
+    // What follows tears down, which the ended context may, whoever calls.
+    const Liveness::Scope teardown(nullptr);
     // Dialogs go first, since a worker may be waiting, through the host, for a thread that a dialog holds up.
     // Windows go last, since a worker may just be handing one to the UI engine.
     windowController_->cancelDialogs();
@@ -167,7 +173,7 @@ void ApplicationContext::setAppContextData() {
     FenwoUtils::LocalizationUtils::GetOSLocale(data.osLocale);
     OSUtils::GetOSKernelVersion(data.osKernelVersion);
     data.platform = kPlatformName;
-    data.clientId = PreferenceManager::GetInstance()->getZeltClientID();
+    data.clientId = preferenceManager_->getZeltClientID();
     data.logLevel = fenwo::LogTargetDefault("Hovi_Logs").getLogLevel();
     appContextData_.set(std::move(data));
 }

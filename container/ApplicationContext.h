@@ -1,8 +1,9 @@
 // Everything that lives from initialize() to finalize(): the main objects, the threads, the hold on the desktop, and
 // what several of them share. Any thread may use it.
 //
-// A message, a worker and a desktop callback each hold the context while they run. DestroyInstance() therefore need
-// not wait for them: it ends the threads and the windows, and the last holder frees what is left.
+// A message, a worker and a desktop callback each hold the context while they run, and act for it: once it has ended,
+// whatever they still send, start, store or show goes nowhere (see platform::Liveness). DestroyInstance() therefore
+// need not wait for them: it ends the threads and the windows, and the last holder frees what is left.
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 
 #include "container/Dictionary.h"
 #include "platform/desktop/Application.h"
+#include "platform/system/Liveness.h"
 #include "utils/analytics/HealthData.h"
 #include "utils/strings/CommandLineParser.h"
 #include "utils/threads/Guarded.h"
@@ -24,6 +26,7 @@ class ContainerBLManager;
 class MerixManager;
 class ModalBrowserManager;
 class PavaManager;
+class PreferenceManager;
 class StatusBarManager;
 class WindowController;
 
@@ -39,33 +42,36 @@ struct AppContextData {
     int logLevel = 0;
 };
 
-class ApplicationContext : public std::enable_shared_from_this<ApplicationContext> {
+class ApplicationContext : public std::enable_shared_from_this<ApplicationContext>, public platform::Liveness {
 public:
     // The running context, which is started when there is none.
     static std::shared_ptr<ApplicationContext> StartInstance();
     // The running context, or null.
     static std::shared_ptr<ApplicationContext> RunningInstance();
-    // Never null: the context that the thread has pinned, else the running one. While none is running, every caller
-    // gets the same context, one that has already ended, so a message after finalize() is answered but starts no
-    // thread and opens no window.
+    // Never null: the context that the thread acts for (a Pin's, a worker's, a desktop callback's), else the running
+    // one. While none is running, every caller gets the same context, one that has already ended, so a message after
+    // finalize() is answered but starts no thread and opens no window.
     static std::shared_ptr<ApplicationContext> GetInstance();
     static bool InstanceExists();
     static void DestroyInstance();
 
-    // While one lives, GetInstance() on its thread gives the context that was current when it was made, so that a
-    // message is handled by one context to its end, though finalize() or initialize() come meanwhile.
+    // While one lives, its thread acts for one context, and GetInstance() there gives it, so that a message is handled
+    // by one context to its end, though finalize() or initialize() come meanwhile. The default one takes the context
+    // that is current as it is made (the running one, else the ended one), not the one that an enclosing Pin holds: a
+    // host that calls in again from inside a send starts a message of its own.
     class Pin {
     public:
         Pin();
+        // For work done on behalf of `context`, such as a callback that it handed out. Not null.
+        explicit Pin(std::shared_ptr<ApplicationContext> context);
         Pin(const Pin&) = delete;
         Pin& operator=(const Pin&) = delete;
-        ~Pin();
 
         ApplicationContext& context() const { return *context_; }
 
     private:
         const std::shared_ptr<ApplicationContext> context_;
-        ApplicationContext* const outer_;
+        const Liveness::Scope scope_;
     };
 
     ~ApplicationContext();
@@ -81,6 +87,7 @@ public:
     ContainerBLManager* getContainerBLManager() const { return containerBLManager_.get(); }
     PavaManager* getPavaManager() const { return pavaManager_.get(); }
     ModalBrowserManager* getModalBrowserManager() const { return modalBrowserManager_.get(); }
+    PreferenceManager* getPreferenceManager() const { return preferenceManager_.get(); }
     // Null before initialize().
     std::shared_ptr<CmdCntrClient> getCmdCntrClient() const { return cmdCntrClient_.get(); }
 
@@ -92,7 +99,7 @@ public:
 
     platform::Application& desktop() { return desktop_; }
     FenwoUtils::WorkerGroup& workers() { return workers_; }
-    bool hasEnded() const { return ended_; }
+    bool hasEnded() const { return !live(); }
 
     // A pointer to one of the context's objects that keeps the whole context alive.
     template <class Part>
@@ -129,12 +136,13 @@ private:
     ApplicationContext() = default;
 
     static std::shared_ptr<ApplicationContext> create(bool running);
+    // The running context, else the ended one; whatever the calling thread acts for.
+    static std::shared_ptr<ApplicationContext> current();
     void populateDictionaryMap();
     void end();
 
     platform::Application desktop_;
     FenwoUtils::WorkerGroup workers_;
-    std::atomic<bool> ended_ = false;
     Dictionary dictionaryMap_;
     FenwoUtils::Guarded<AppContextData> appContextData_;
 
@@ -144,6 +152,7 @@ private:
     std::unique_ptr<ModalBrowserManager> modalBrowserManager_;
     std::unique_ptr<PavaManager> pavaManager_;
     std::unique_ptr<MerixManager> merixManager_;
+    std::unique_ptr<PreferenceManager> preferenceManager_;
     FenwoUtils::Guarded<std::shared_ptr<const FenwoUtils::CommandLineParser>> commandLine_;
     MenuSlot appMenuHandlerType3_;
     MenuSlot appMenuHandler_;

@@ -1,6 +1,5 @@
 #include "container/ContainerMessageManager.h"
 
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -115,9 +114,6 @@ ContainerMessageManager* ContainerMessageManager::GetInstance() {
 bool ContainerMessageManager::initialize(const char* commandLineXml, InitializationStructure* init) {
     if (!AppletMessageManager::initialize(commandLineXml, init))
         return false;
-    // A message that came after finalize() may have loaded or set preferences.
-    if (!ApplicationContext::InstanceExists())
-        PreferenceManager::DestroyInstance();
 
     // Not GetInstance(): a host may call this from inside a message, whose thread has pinned the context before.
     std::shared_ptr<ApplicationContext> context;
@@ -138,23 +134,21 @@ bool ContainerMessageManager::initialize(const char* commandLineXml, Initializat
 }
 
 bool ContainerMessageManager::finalize(const char*) {
-    // A module that has ended has no window to save, and what a late message loaded is no one's size.
-    if (const auto running = ApplicationContext::RunningInstance(); running && !running->hasEnded())
-        PreferenceManager::GetInstance()->savePreferences();
+    // A module that has ended has no window to save. The context's own preferences are saved: a late message of an
+    // ended one may have loaded others into its own.
+    if (const auto running = ApplicationContext::RunningInstance(); running && !running->hasEnded()) {
+        const ApplicationContext::Pin pin(running);
+        running->getPreferenceManager()->savePreferences();
+    }
     ApplicationContext::DestroyInstance();
-    // So that nothing is asked of the preferences applet, or saved, any more.
-    PreferenceManager::DestroyInstance();
     return true;
 }
 
 bool ContainerMessageManager::processMessage(const std::string& message, const std::string& xmlData,
                                              AppletMessageOutput& output, const MessageObject& messageObject) {
-    // A context that has ended starts no thread and opens no window, so whatever such a message sends, it sends from
-    // this thread. The pin keeps a late message off a context that initialize() starts meanwhile.
+    // The message acts for the context that is current now, to its end: once that one has ended, whatever it still
+    // sends, starts or stores goes nowhere, and a context that initialize() starts meanwhile is not its own.
     const ApplicationContext::Pin pin;
-    std::optional<ExternalGatewayBase::Silence> silence;
-    if (pin.context().hasEnded())
-        silence.emplace();
     return AppletMessageManager::processMessage(message, xmlData, output, messageObject);
 }
 
@@ -163,8 +157,9 @@ std::string ContainerMessageManager::sendMessageToContainerJS(const std::string&
     MessageObject request = MessageObject::toApplet(applets::kWebUI, message, xmlData);
     request.isAsync = true;
     request.targetInstanceID = viewID;
-    if (const auto context = ApplicationContext::RunningInstance(); context && viewID.empty())
-        request.targetInstanceID = context->getWindowController()->getMainViewID();
+    // The main view of the context that the message acts for, not of one that started since.
+    if (viewID.empty())
+        request.targetInstanceID = ApplicationContext::GetInstance()->getWindowController()->getMainViewID();
     return sendAsNativeApplet(std::move(request));
 }
 

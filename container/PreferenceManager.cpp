@@ -3,6 +3,7 @@
 #include "applet/AppletMessageManager.h"
 #include "applet/PrefsManagerWrapper.h"
 #include "container/Applets.h"
+#include "container/ApplicationContext.h"
 #include "container/DefaultConfiguration.h"
 #include "platform/Product.h"
 #include "utils/files/FileUtils.h"
@@ -47,6 +48,11 @@ std::string defaultTheme() {
 }
 
 }  // namespace
+
+std::shared_ptr<PreferenceManager> PreferenceManager::GetInstance() {
+    const auto context = ApplicationContext::GetInstance();
+    return context->share(context->getPreferenceManager());
+}
 
 void PreferenceManager::initialize() {
     encryptedPrefsWrapper_.set(makeClient(product::kContainerPreferenceDomain, true));

@@ -1,5 +1,7 @@
-// The window and theme preferences, held in memory. They are loaded from the preferences applet, or from a fallback
-// file until initialize() has made a client for it, and only size and mode are written back. Any thread may use it.
+// The window and theme preferences of one context, held in memory. They are loaded from the preferences applet, or
+// from a fallback file until initialize() has made a client for it, and only size and mode are written back. Any
+// thread may use it. Each context has its own, so a message of an ended context neither reads nor writes the next
+// one's.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "container/SharedInstance.h"
 #include "utils/threads/Guarded.h"
 
 class PrefsManagerWrapper;
@@ -16,9 +17,12 @@ class PrefsManagerWrapper;
 // Only Normal and Maximized are ever stored.
 enum class WindowMode : std::int32_t { None = 0, Normal = 1, Maximized = 2, Hidden = 4 };
 
-class PreferenceManager : public SharedInstance<PreferenceManager> {
+class PreferenceManager {
 public:
     using Values = std::map<std::string, std::string>;
+
+    // Those of the context that the calling thread acts for; it keeps that context alive.
+    static std::shared_ptr<PreferenceManager> GetInstance();
 
     // Makes the clients and loads the local configuration.
     void initialize();

@@ -60,6 +60,8 @@ std::string PavaManager::getErrorStateNameStr(PavaErrorStates errorState) {
 
 void PavaManager::takeTurn(std::function<void()> step) {
     turns_.run([this, step = std::move(step)] {
+        // The step acts for this context, so that what it does once the context has ended goes nowhere.
+        const platform::Liveness::Scope acting(&context_);
         if (!context_.hasEnded())
             step();
     });

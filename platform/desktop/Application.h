@@ -15,6 +15,7 @@
 
 #include "platform/desktop/Geometry.h"
 #include "platform/desktop/Keys.h"
+#include "platform/system/Liveness.h"
 
 namespace platform {
 
@@ -33,8 +34,10 @@ public:
     Application& operator=(const Application&) = delete;
     ~Application();
 
-    // False when the host has no application object. `owner` is kept alive while a callback or posted work runs.
-    bool open(std::weak_ptr<void> owner);
+    // False when the host has no application object. `owner` is kept alive while a callback or posted work runs, which
+    // acts for `liveness` (part of `owner`): once that has ended, callbacks are dropped and no method does anything
+    // for a caller that acts for it.
+    bool open(std::weak_ptr<void> owner, const Liveness* liveness = nullptr);
     // Cancels open panels, destroys every widget, drops the queue and releases the threads that wait on it.
     // Nothing of the module is left in the host's event loop afterwards.
     void close();

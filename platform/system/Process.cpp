@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "platform/system/Bundle.h"
+#include "platform/system/Liveness.h"
 #include "platform/system/Root.h"
 
 namespace fs = std::filesystem;
@@ -449,6 +450,11 @@ bool isExecutableFile(const fs::path& path) {
 }  // namespace
 
 Child::Child(const Command& command, Mode mode) {
+    // Work of an owner that has ended starts nothing.
+    if (!Liveness::mayAct()) {
+        failure_ = failureAt(Step::kCreate, ECANCELED);
+        return;
+    }
     FileDescriptor childOutput;
     if (!openOutput(command.output, output_, childOutput)) {
         failure_ = failureAt(Step::kCreate, errno);

@@ -42,7 +42,7 @@ protected:
         EXPECT_THAT(clock.waits(), IsEmpty());
         EXPECT_FALSE(ApplicationContext::InstanceExists());
         EXPECT_THAT(QApplication::allWidgets(), IsEmpty());
-        host.take();
+        EXPECT_THAT(afterTheSave(host), IsEmpty());
         clock.advance(1h);
         EXPECT_TRUE(eventually([&] { return threadsOfOurs() <= idleThreads_; }));
         settle();
@@ -65,6 +65,7 @@ TEST_F(Finalize, LeavesNothingAfterAnyMessageAndTheModuleStartsAgain) {
             initializeModule();
             const std::weak_ptr context = ApplicationContext::RunningInstance();
             run(messages);
+            host.take();
             if (onMainThread)
                 finalizeModule();
             else
@@ -90,8 +91,10 @@ TEST_F(Finalize, MayComeFromInsideAnySend) {
             SCOPED_TRACE(moment);
             std::atomic<std::size_t> sent = 0;
             host.onEverySend([&] {
-                if (sent++ == moment)
+                if (sent++ == moment) {
+                    host.take();
                     finalizeModule();
+                }
             });
             initializeModule();
             if (onMainThread)
@@ -110,6 +113,8 @@ TEST_F(Finalize, DoesNotWaitForMessagesThatOtherThreadsAreDelivering) {
         run(2);
         std::atomic<bool> finalized = false;
         std::atomic<int> laps = 0;
+        std::atomic<int> late = 0;
+        host.onEverySend([&] { late += finalized ? 1 : 0; });
         const auto deliver = [&](const Lines& names) {
             for (bool last = false; !last; ++laps) {
                 last = finalized;
@@ -126,6 +131,10 @@ TEST_F(Finalize, DoesNotWaitForMessagesThatOtherThreadsAreDelivering) {
         window.result();
         view.result();
         state.result();
+        host.onEverySend(nullptr);
+        EXPECT_EQ(late, 0);
+        // What came before finalize() returned.
+        host.take();
         expectNothingLeft();
     }
 }
@@ -133,7 +142,7 @@ TEST_F(Finalize, DoesNotWaitForMessagesThatOtherThreadsAreDelivering) {
 TEST_F(Finalize, ALateMessageIsAnsweredButStartsNothing) {
     startUp({{"appletID", "files"}});
     finalizeModule();
-    host.take();
+    EXPECT_THAT(afterTheSave(host), IsEmpty());
     host.log.clear();
 
     // These belonged to objects that are gone.
@@ -207,8 +216,8 @@ TEST_F(Finalize, ALateMessageStaysWithTheEndedModuleThoughInitializeComesWhileIt
 TEST_F(Finalize, AgainAfterLateMessagesLeavesTheStoredWindowAlone) {
     startUp();
     finalizeModule();
+    EXPECT_THAT(afterTheSave(host), IsEmpty());
     run();
-    host.take();
     EXPECT_TRUE(finalize("again"));
     EXPECT_THAT(transcript(host), IsEmpty());
 }

@@ -16,13 +16,11 @@ namespace {
 class PreferenceManagerTest : public ModuleTest {
 protected:
     PreferenceManagerTest() { initializeModule(); }
-    ~PreferenceManagerTest() override { PreferenceManager::DestroyInstance(); }
 
     // A manager without a client, loaded from the container's fallback file.
-    std::shared_ptr<PreferenceManager> loadedFrom(const Texts& file) {
-        PreferenceManager::DestroyInstance();
+    std::shared_ptr<PreferenceManager> loadedFrom(const Texts& file) const {
         writeFallbackPreferences(product::kContainerPreferenceDomain, file);
-        const auto manager = PreferenceManager::GetInstance();
+        const auto manager = std::make_shared<PreferenceManager>();
         manager->loadPreferences();
         return manager;
     }

@@ -14,6 +14,16 @@ Lines transcript(RecordingHost& host) {
     return lines;
 }
 
+Lines afterTheSave(RecordingHost& host) {
+    Lines lines = transcript(host);
+    std::erase_if(lines, [](const std::string& text) {
+        const bool aSave = text.starts_with("Applet/RanthPrefs_CoreExt/1.0 SetValue ");
+        return aSave && (text.find("<key>windowSize</key>") != std::string::npos ||
+                         text.find("<key>windowMode</key>") != std::string::npos);
+    });
+    return lines;
+}
+
 Lines joined(std::initializer_list<Lines> parts) {
     Lines all;
     for (const Lines& part : parts)

@@ -14,6 +14,8 @@ using Lines = std::vector<std::string>;
 
 // What was sent since the last take().
 Lines transcript(RecordingHost& host);
+// The same, less the window's size and mode that finalize() stores: what a module sends once it has ended.
+Lines afterTheSave(RecordingHost& host);
 
 Lines joined(std::initializer_list<Lines> parts);
 

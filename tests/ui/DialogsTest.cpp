@@ -272,18 +272,19 @@ void PrintTo(const DialogKind& kind, std::ostream* stream) {
 // The parameters are the dialog, and whether the main thread itself asks for it.
 class OpenDialogTest : public DialogsTest, public testing::WithParamInterface<std::tuple<DialogKind, bool>> {
 protected:
-    void expectCancelledBy(const std::function<void()>& ending) {
+    // Once the module has ended, the page that asked is gone, and it is told nothing.
+    void expectCancelledBy(const std::function<void()>& ending, bool ends = false) {
         const WhenShown whenShown(kind.widget, [&] {
             EXPECT_EQ(await(sendFromThread("CurrentNotificationIcon")), "4");
             ending();
         });
         const bool onMainThread = std::get<bool>(GetParam());
-        expectCancelled(onMainThread ? send(kind.message, data) : await(sendFromThread(kind.message, data)));
+        expectCancelled(onMainThread ? send(kind.message, data) : await(sendFromThread(kind.message, data)), ends);
     }
 
-    void expectCancelled(const std::string& reply) {
+    void expectCancelled(const std::string& reply, bool ends = false) {
         EXPECT_EQ(reply, kind.reply);
-        EXPECT_EQ(responses(), kind.responses);
+        EXPECT_EQ(responses(), ends ? decltype(kind.responses){} : kind.responses);
         EXPECT_FALSE(isShown(kind.widget));
     }
 
@@ -306,7 +307,7 @@ TEST_P(OpenDialogTest, QuittingCancelsItBeforeAskingAnyoneAndOpensNoOther) {
 }
 
 TEST_P(OpenDialogTest, FinalizeCancelsItAndOpensNoOther) {
-    expectCancelledBy([this] { finalizeModule(); });
+    expectCancelledBy([this] { finalizeModule(); }, /*ends=*/true);
     // A request that comes later is answered as if cancelled, and tells the page nothing.
     EXPECT_EQ(send(kind.message, data), kind.reply);
     EXPECT_FALSE(isShown(kind.widget));
@@ -315,12 +316,14 @@ TEST_P(OpenDialogTest, FinalizeCancelsItAndOpensNoOther) {
 
 TEST_P(OpenDialogTest, SoDoesFinalizeOnAnotherThread) {
     std::future<std::string> finalized;
-    expectCancelledBy([&] {
-        finalized = std::async(std::launch::async, [this] {
-            finalizeModule();
-            return std::string();
-        });
-    });
+    expectCancelledBy(
+        [&] {
+            finalized = std::async(std::launch::async, [this] {
+                finalizeModule();
+                return std::string();
+            });
+        },
+        /*ends=*/true);
     await(std::move(finalized));
 }
 

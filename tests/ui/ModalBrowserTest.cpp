@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "tests/support/Transcript.h"
 #include "tests/support/ViewRequest.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(ModalBrowser, TheMarkerLastsUntilALoadGivesAnotherAndAnEmptyOneMatchesEve
 TEST_F(ModalBrowser, ALateCallbackDoesNothing) {
     const ViewCallbackFn callback = open("<showOnLoadComplete>true</showOnLoadComplete>");
     finalizeModule();
-    host.take();
+    EXPECT_THAT(support::afterTheSave(host), IsEmpty());
     for (const char* event : {"OnLoadEnd", "OnBeforeBrowse", "CEF_ERROR"})
         EXPECT_EQ(callback(event, "x"), 0);
     EXPECT_THAT(told(), IsEmpty());

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/system/Liveness.h"
 #include "utils/files/FileUtils.h"
 #include "utils/logging/LogText.h"
 #include "utils/strings/StringUtils.h"
@@ -33,6 +34,9 @@ std::string AnalyticsFramework::getWorkflowIDfilePath(WorkflowIdType type) {
 }
 
 std::string AnalyticsFramework::fetchWorkflowID(WorkflowIdType type) {
+    // Work of an owner that has ended stores nothing, and what it would send with the id goes nowhere.
+    if (!platform::Liveness::mayAct())
+        return std::string(kFallbackId);
     const std::string path = getWorkflowIDfilePath(type);
 
     // Two threads that both find no id must not go away with two different ones.
@@ -50,6 +54,8 @@ std::string AnalyticsFramework::fetchWorkflowID(WorkflowIdType type) {
 }
 
 bool AnalyticsFramework::removeWorkflowID(WorkflowIdType type) {
+    if (!platform::Liveness::mayAct())
+        return false;
     const std::string path = getWorkflowIDfilePath(type);
     return path.empty() || FileUtils::DeleteFileAtPath(path);
 }

@@ -15,9 +15,10 @@ public:
 
     // Makes the folder when it can. "" for an unknown type, and for a user without a home.
     static std::string getWorkflowIDfilePath(WorkflowIdType type);
-    // The stored id, or else a new one: a GUID in braces. One that cannot be stored is still returned.
+    // The stored id, or else a new one: a GUID in braces. One that cannot be stored is still returned. For work of an
+    // owner that has ended (platform::Liveness), a fixed id, and nothing is stored.
     static std::string fetchWorkflowID(WorkflowIdType type);
-    // True when no id is stored afterwards.
+    // True when no id is stored afterwards. Work of an owner that has ended removes nothing.
     static bool removeWorkflowID(WorkflowIdType type);
 
     // Local time, as "2026-12-19T14:05:09.042+01:00".

@@ -11,6 +11,7 @@ namespace {
 
 struct Assignment {
     std::shared_ptr<void> owner;
+    const platform::Liveness* liveness = nullptr;
     std::shared_ptr<Worker> worker;
     WorkerGroup::Body body;
 };
@@ -37,17 +38,21 @@ void Worker::stop() {
     signal();
 }
 
-void WorkerGroup::open(std::weak_ptr<void> owner) {
-    state_.with([&](State& state) { state.owner = std::move(owner); });
+void WorkerGroup::open(std::weak_ptr<void> owner, const platform::Liveness* liveness) {
+    state_.with([&](State& state) {
+        state.owner = std::move(owner);
+        state.liveness = liveness;
+    });
 }
 
 std::shared_ptr<Worker> WorkerGroup::start(Body body) {
     auto worker = std::make_shared<Worker>();
-    auto assignment = std::make_unique<Assignment>(Assignment{nullptr, worker, std::move(body)});
+    auto assignment = std::make_unique<Assignment>(Assignment{nullptr, nullptr, worker, std::move(body)});
     return state_.with([&](State& state) -> std::shared_ptr<Worker> {
         state.workers.remove_if([](const auto& other) { return other->finished_ && other->thread_.waitForFinish(); });
 
         assignment->owner = state.owner.lock();
+        assignment->liveness = state.liveness;
         if (!assignment->owner || !worker->event_ || !worker->thread_.createNativeThread(run, assignment.get()))
             return nullptr;
         std::ignore = assignment.release();
@@ -70,7 +75,10 @@ void WorkerGroup::close(const WaitUntil& waitUntil) {
 void WorkerGroup::run(void* assignment) {
     std::unique_ptr<Assignment> owned(static_cast<Assignment*>(assignment));
     const std::shared_ptr<Worker> worker = owned->worker;
-    contained("a worker thread", [&] { owned->body(*worker); });
+    contained("a worker thread", [&] {
+        const platform::Liveness::Scope acting(owned->liveness);
+        owned->body(*worker);
+    });
     owned.reset();
     worker->finished_ = true;
 }

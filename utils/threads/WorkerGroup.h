@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 
+#include "platform/system/Liveness.h"
 #include "utils/threads/EventUtils.h"
 #include "utils/threads/Guarded.h"
 #include "utils/threads/NativeThread.h"
@@ -41,8 +42,8 @@ public:
     using Body = std::function<void(Worker&)>;
     using WaitUntil = std::function<void(const std::function<bool()>& done)>;
 
-    // Each worker keeps `owner` alive while it runs.
-    void open(std::weak_ptr<void> owner);
+    // Each worker keeps `owner` alive while it runs, and acts for `liveness` (part of `owner`; see platform::Liveness).
+    void open(std::weak_ptr<void> owner, const platform::Liveness* liveness = nullptr);
 
     // Null when the group is not open or the system has no room for a thread.
     std::shared_ptr<Worker> start(Body body);
@@ -53,6 +54,7 @@ public:
 private:
     struct State {
         std::weak_ptr<void> owner;
+        const platform::Liveness* liveness = nullptr;
         std::list<std::shared_ptr<Worker>> workers;
     };
 

@@ -24,8 +24,8 @@ Application::~Application() {
     close();
 }
 
-bool Application::open(std::weak_ptr<void> owner) {
-    return desktop_->open(std::move(owner));
+bool Application::open(std::weak_ptr<void> owner, const Liveness* liveness) {
+    return desktop_->open(std::move(owner), liveness);
 }
 
 void Application::close() {

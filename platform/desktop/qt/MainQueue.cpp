@@ -111,7 +111,7 @@ private:
     std::atomic<MainQueue*> queue_ = nullptr;
 };
 
-bool MainQueue::open(std::weak_ptr<void> owner) {
+bool MainQueue::open(std::weak_ptr<void> owner, const Liveness* liveness) {
     const std::lock_guard lock(mutex_);
     if (state_ != State::Closed)
         return state_ == State::Open;
@@ -122,6 +122,7 @@ bool MainQueue::open(std::weak_ptr<void> owner) {
         return false;
 
     owner_ = std::move(owner);
+    liveness_ = liveness;
     mainThread_ = qApp->thread();
     waker_ = new Waker(*this);
     state_ = State::Open;
@@ -166,6 +167,7 @@ void MainQueue::finishClosing(bool fromEventLoop) {
     delete std::exchange(waker_, nullptr);
     wakeUp_.reset();
     owner_.reset();
+    liveness_ = nullptr;
     lock.unlock();
 
     tearDown();
@@ -179,6 +181,8 @@ void MainQueue::finishClosing(bool fromEventLoop) {
 
 void MainQueue::call(const std::function<void()>& work) {
     const auto self = shared_from_this();
+    if (!Liveness::mayAct())
+        return;
     std::unique_lock lock(mutex_);
     if (state_ != State::Open)
         return;
@@ -197,6 +201,8 @@ void MainQueue::call(const std::function<void()>& work) {
 }
 
 void MainQueue::post(std::function<void()> work) {
+    if (!Liveness::mayAct())
+        return;
     const std::lock_guard lock(mutex_);
     if (state_ == State::Open)
         push({std::move(work)});
@@ -209,6 +215,9 @@ std::shared_ptr<void> MainQueue::runAsCallback(const std::function<void()>& work
     std::shared_ptr<void> owner = owner_.lock();
     if (!owner && wasGiven(owner_))
         return nullptr;
+    if (liveness_ && !liveness_->live())
+        return nullptr;
+    const Liveness::Scope acting(liveness_);
     lock.unlock();
 
     try {

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/Liveness.h"
 
 class QThread;
 
@@ -26,12 +27,13 @@ public:
     virtual ~MainQueue() = default;
 
     // False when the host has no application object for widgets. Does not wait for the main thread.
-    // Posted work holds on to `owner`, if one is given, and is dropped once it is gone.
-    bool open(std::weak_ptr<void> owner);
+    // Posted work holds on to `owner`, if one is given, and is dropped once it is gone. Callbacks act for `liveness`
+    // (see platform::Liveness), which `owner` keeps alive.
+    bool open(std::weak_ptr<void> owner, const Liveness* liveness = nullptr);
     // Drops the work that has not begun and releases its callers.
     void close();
 
-    // What `work` throws reaches the caller.
+    // What `work` throws reaches the caller. Neither runs work for a caller that acts for an owner that has ended.
     void call(const std::function<void()>& work);
     // What `work` throws ends as a warning of Qt's.
     void post(std::function<void()> work);
@@ -65,6 +67,7 @@ private:
     State state_ = State::Closed;
     std::deque<Job> jobs_;
     std::weak_ptr<void> owner_;
+    const Liveness* liveness_ = nullptr;
     QThread* mainThread_ = nullptr;
     Waker* waker_ = nullptr;  // a child of the application object
     FileDescriptor wakeUp_;   // readable exactly while the main thread has something to do

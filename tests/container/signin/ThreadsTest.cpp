@@ -10,6 +10,7 @@
 
 #include "platform/desktop/Application.h"
 #include "tests/container/signin/SignInTest.h"
+#include "tests/support/Transcript.h"
 #include "tests/support/ViewRequest.h"
 
 namespace signin {
@@ -87,7 +88,8 @@ TEST_F(SignInThreads, FinalizeOnTheMainThreadOutlastsAnExpiryThatIsWaitingForTha
     ASSERT_NO_FATAL_FAILURE(letTheTimerWaitForTheMainThread());
     pageLoads(kType3Page);
     finalizeModule();
-    EXPECT_EQ(host.sent("ShowNoNetworkScrim").size(), 1);
+    // The expiry went on once finalize() had released the main thread, but the module had ended by then.
+    EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
     EXPECT_THAT(host.sent("CreateView"), IsEmpty()) << "the page event had not had its turn";
 }
 
@@ -108,13 +110,51 @@ TEST_F(SignInThreads, AnExpiryIsDroppedWhenTheStepBeforeItEndsTheTimer) {
     EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
 }
 
+TEST_F(SignInThreads, AStepUnderWayAtFinalizeShowsAndStartsNothingAfterIt) {
+    start(kDelegated);
+    host.take();
+    std::atomic<bool> held = false, released = false;
+    host.respond("PavaShown", [&](const MessageObject&) {
+        held = true;
+        held.notify_all();
+        released.wait(false);
+        return "";
+    });
+    auto page = std::async(std::launch::async, [&] {
+        pageLoads(kLoginPage);
+        return std::string();
+    });
+    ASSERT_TRUE(support::eventually([&] { return held.load(); }));
+    host.take();
+    finalizeModule();
+    EXPECT_THAT(support::afterTheSave(host), IsEmpty());
+    released = true;
+    released.notify_all();
+    await(std::move(page));
+    settle();
+    EXPECT_THAT(support::describe(host.take()), IsEmpty());
+    EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+}
+
+TEST_F(SignInThreads, TheQuitSequenceEndsTheTimer) {
+    start();
+    ASSERT_TRUE(timersComeTo(1));
+    send("QuitUI");
+    host.take();
+    clock.advance(kLoadTimeout);
+    settle();
+    EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
+    EXPECT_THAT(host.take(), IsEmpty());
+}
+
 TEST_F(SignInThreads, FinalizeStopsTheTimerAndALateCallbackDoesNothing) {
     start();
     ASSERT_TRUE(timersComeTo(1));
+    host.take();
     finalizeModule();
     EXPECT_EQ(clock.waitsOf(kLoadTimeout), 0);
     EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
-    host.take();
+    EXPECT_THAT(support::afterTheSave(host), IsEmpty());
     host.log.clear();
 
     pageLoads(kLoginPage);

@@ -1,0 +1,195 @@
+// A message that is under way while the host ends the module, and starts the next one, acts for the module that it
+// began in: once that one has ended, it sends, starts, stores and shows nothing, and the next module is left alone.
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include <gmock/gmock.h>
+
+#include "tests/support/Background.h"
+#include "tests/support/ModuleRig.h"
+#include "tests/support/Programs.h"
+#include "tests/support/Transcript.h"
+#include "tests/support/Widgets.h"
+#include "utils/files/FileUtils.h"
+
+using namespace std::chrono_literals;
+using namespace support;
+using testing::Contains;
+using testing::IsEmpty;
+
+namespace {
+
+// Holds the first thread that gets to it until release().
+class Gate {
+public:
+    void pass() {
+        std::unique_lock lock(mutex_);
+        if (std::exchange(used_, true))
+            return;
+        reached_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+    }
+    bool reached() {
+        const std::lock_guard lock(mutex_);
+        return reached_;
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool used_ = false, reached_ = false, released_ = false;
+};
+
+class Lifetime : public ModuleTest {
+protected:
+    // Delivers `message` on a thread of its own, holds it where `hold` is reached, and then lets `meanwhile` run.
+    std::string heldAcross(const std::string& message, const std::function<void(Gate&)>& hold,
+                           const std::function<void()>& meanwhile, const std::string& data = startWorkflowData()) {
+        Gate gate;
+        hold(gate);
+        auto reply = sendFromThread(message, data);
+        EXPECT_TRUE(eventually([&] { return gate.reached(); }));
+        meanwhile();
+        gate.release();
+        const std::string answer = await(std::move(reply));
+        host.onEverySend(nullptr);
+        settle();
+        return answer;
+    }
+
+    std::function<void(Gate&)> inSend(const std::string& name) {
+        return [this, name](Gate& gate) {
+            host.onEverySend([this, name, &gate] {
+                const auto sent = host.sent();
+                if (!sent.empty() && sent.back().message == name)
+                    gate.pass();
+            });
+        };
+    }
+
+    std::function<void(Gate&)> atLogLine(const std::string& fragment) {
+        return [this, fragment](Gate& gate) { host.log.whenLogged(fragment, [&gate] { gate.pass(); }); };
+    }
+
+    // The host ends the module and starts the next one; what that sends is forgotten.
+    void restart() {
+        host.take();
+        finalizeModule();
+        EXPECT_THAT(afterTheSave(host), IsEmpty());
+        initializeModule();
+        host.onEverySend(nullptr);
+        host.take();
+    }
+};
+
+TEST_F(Lifetime, AMessageUnderWayAtFinalizeSendsNothingIntoTheNextModule) {
+    const struct {
+        const char* message;
+        const char* heldIn;
+        bool started;
+    } cases[] = {
+        {"StartWorkflow", "GetCurrentApplicationVersion", false},
+        {"QuitUI", "UIQuitWorkflow", true},
+        {"any.tirra.app.Launched", "quenta.core.AppletUnRegistration", true},
+        {"StartCreateWindowWorkflow", "GetValue", true},
+    };
+    for (const auto& [message, heldIn, started] : cases) {
+        SCOPED_TRACE(message);
+        if (started) {
+            startUp();
+        } else {
+            initializeModule();
+            send("StartCreateWindowWorkflow", startWorkflowData());
+        }
+        heldAcross(message, inSend(heldIn), [&] { restart(); });
+        EXPECT_THAT(transcript(host), IsEmpty());
+        EXPECT_FALSE(isShown("mainWindow"));
+        finalizeModule();
+    }
+}
+
+TEST_F(Lifetime, ALateMessageLeavesTheNextModuleItsStoredWindow) {
+    preferences.set({{"windowSize", "1100:700"}, {"windowMode", "maximized"}});
+    for (const bool beganBeforeFinalize : {false, true}) {
+        SCOPED_TRACE(beganBeforeFinalize);
+        startUp();
+        if (!beganBeforeFinalize)
+            finalizeModule();
+        heldAcross("StartCreateWindowWorkflow", atLogLine("Starting window creation workflow"), [&] {
+            if (beganBeforeFinalize)
+                finalizeModule();
+            initializeModule();
+            send("StartCreateWindowWorkflow", startWorkflowData());
+            send("StartWorkflow", startWorkflowData());
+        });
+        host.take();
+        finalizeModule();
+        EXPECT_EQ(transcript(host), line::savedWindow("1100:700", "maximized"));
+    }
+}
+
+TEST_F(Lifetime, ALateMessageStoresNoWorkflowId) {
+    startUp();
+    finalizeModule();
+    std::string folder;
+    ASSERT_TRUE(FenwoUtils::FileUtils::GetDirectoryPath(FenwoUtils::FileUtils::PATH_TYPE_USER_FENWO, folder));
+    const std::string stored = folder + "/temp_quarl_wid";
+    ASSERT_TRUE(std::filesystem::exists(stored));
+    std::filesystem::remove(stored);
+    for (const char* message : {"AddGlobalParams", "RemoveGlobalParams", "StartWorkflow"})
+        send(message, startWorkflowData());
+    EXPECT_FALSE(std::filesystem::exists(stored));
+}
+
+TEST_F(Lifetime, AHostThatRestartsTheModuleFromInsideAQuitGetsTheNewStartUp) {
+    startUp();
+    host.respond("UIQuitWorkflow", [this](const MessageObject&) {
+        finalizeModule();
+        initializeModule();
+        EXPECT_EQ(send("StartCreateWindowWorkflow", startWorkflowData()), "true");
+        EXPECT_EQ(send("StartWorkflow", startWorkflowData()), "true");
+        return "";
+    });
+    send("QuitUI");
+    settle();
+    // startUp() forgot the first module's view.
+    EXPECT_THAT(host.sent("CreateView"), testing::SizeIs(1));
+    EXPECT_TRUE(isShown("mainWindow"));
+    // Nothing of the ended module's quit reached the new one.
+    EXPECT_THAT(host.sent("ShuttingDown"), IsEmpty());
+}
+
+TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
+    const std::string folder = sandbox.makeFolder("folder");
+    const std::string file = sandbox.write("folder/file", "");
+    const struct {
+        const char* message;
+        std::string data;
+        const char* firstLine;
+    } cases[] = {
+        {"OpenDirectory", "<dirPath>" + folder + "</dirPath>", "Inside OpenDirectory API"},
+        {"LocateFile", "<filePath>" + file + "</filePath>", "LocateFile: API data"},
+        {"IsHoviVisible", "", "IsHoviVisible"},
+    };
+    for (const auto& [message, data, firstLine] : cases) {
+        SCOPED_TRACE(message);
+        startUp();
+        const auto finalize = [&] {
+            finalizeModule();
+            EXPECT_THAT(afterTheSave(host), IsEmpty());
+        };
+        EXPECT_EQ(heldAcross(message, atLogLine(firstLine), finalize, data), "false");
+        EXPECT_EQ(send(message, data), "false");
+        EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+        EXPECT_THAT(transcript(host), IsEmpty());
+    }
+}
+
+}  // namespace
