@@ -55,6 +55,9 @@ thread_local ApplicationContext* pinned = nullptr;
 
 ApplicationContext::Pin::Pin() : context_(GetInstance()), outer_(std::exchange(pinned, context_.get())) {}
 
+ApplicationContext::Pin::Pin(std::shared_ptr<ApplicationContext> context)
+    : context_(std::move(context)), outer_(std::exchange(pinned, context_.get())) {}
+
 ApplicationContext::Pin::~Pin() {
     pinned = outer_;
 }

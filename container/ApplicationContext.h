@@ -57,6 +57,8 @@ public:
     class Pin {
     public:
         Pin();
+        // Pins `context`, which a callback of the host kept, in place of the current one.
+        explicit Pin(std::shared_ptr<ApplicationContext> context);
         Pin(const Pin&) = delete;
         Pin& operator=(const Pin&) = delete;
         ~Pin();

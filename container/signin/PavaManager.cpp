@@ -58,8 +58,10 @@ std::string PavaManager::getErrorStateNameStr(PavaErrorStates errorState) {
     return nameOf(errorState, kErrorStateNames, "UNKNOWN_ERROR_STATE");
 }
 
+// A turn may run on the thread of another context's message, so it pins its own.
 void PavaManager::takeTurn(std::function<void()> step) {
     turns_.run([this, step = std::move(step)] {
+        const ApplicationContext::Pin pin(context_.shared_from_this());
         if (!context_.hasEnded())
             step();
     });
@@ -82,10 +84,13 @@ void PavaManager::loadJumpUrlScreen(const std::string& url) {
     });
 }
 
+// Ends the workflow: a view that the engine did not make has a load timer all the same.
 void PavaManager::closeSignInView() {
     takeTurn([this] {
         const bool exists = !signInViewGuid_.get().empty();
         kLog.info("closeSignInView: doesSignInViewExist: %d", exists);
+        if (loadTimer_)
+            endTimer();
         if (!exists)
             return;
         showSignInView(false);
@@ -95,6 +100,7 @@ void PavaManager::closeSignInView() {
 
 void PavaManager::minimizeSignInView() {
     takeTurn([this] {
+        dialogOpen_ = true;
         if (signInViewGuid_.get().empty())
             return;
         kLog.info("minimizeSignInView");
@@ -104,6 +110,7 @@ void PavaManager::minimizeSignInView() {
 
 void PavaManager::maximizeSignInView(bool needRefresh) {
     takeTurn([this, needRefresh] {
+        dialogOpen_ = false;
         if (signInViewGuid_.get().empty())
             return;
         kLog.info("maximizeSignInView: needRefresh: %d", needRefresh);
@@ -134,6 +141,13 @@ bool PavaManager::handleType3WindowClose() {
     takeTurn([this] {
         if (type3ViewGuid_.get().empty())
             return;
+        // On the way out the window only closes, and the workflow ends: nothing is shown or started.
+        if (context_.quitInProgress) {
+            showType3SignInView(false);
+            destroySignInView();
+            changeState(LOADING_SIGN_IN_SCREEN);
+            return;
+        }
         window().showMainApplicationWindow();
         showType3SignInView(false);
         showWaitingSpinner();

@@ -153,14 +153,18 @@ TEST_F(SignInThreads, TheSameFinalPageFromSeveralThreadsIsAnsweredOnce) {
 }
 
 TEST_F(SignInThreads, AStormOfEventsAndExpiriesLeavesAWorkflowThatWorks) {
+    // Through the callback of the view made last, so that the events keep reaching a view that there is.
+    const auto latestView = [&](const char* event, const std::string& data) {
+        support::ViewRequest(host).callback()(event, data.c_str());
+    };
     start();
     const std::function<void()> steps[] = {
         [] { send("ShowSignInWorkflow"); },
         [&] { clock.advance(kLoadTimeout); },
-        [&] { pageFails(); },
-        [&] { pageLoads(kLoginPage); },
-        [&] { pageLoads(kType3Page); },
-        [&] { pageLoads(kCompanyPage); },
+        [&] { latestView("CEF_ERROR", "<error><errorMsg>ERR_CONNECTION_REFUSED</errorMsg></error>"); },
+        [&] { latestView("OnLoadEnd", kLoginPage); },
+        [&] { latestView("OnLoadEnd", kType3Page); },
+        [&] { latestView("OnLoadEnd", kCompanyPage); },
         [] { send("HideUI"); },
         [] { send("CloseSignInView"); },
     };
@@ -170,7 +174,10 @@ TEST_F(SignInThreads, AStormOfEventsAndExpiriesLeavesAWorkflowThatWorks) {
     });
 
     // A timer's thread may still be taking turns, and then takes these too.
+    const std::size_t made = host.sent("CreateView").size();
     send("ShowSignInWorkflow");
+    ASSERT_TRUE(support::eventually([&] { return host.sent("CreateView").size() > made; }));
+    callback = support::ViewRequest(host).callback();
     pageLoads(kLoginPage);
     pageLoads(kService + "?code=abc");
     ASSERT_TRUE(support::eventually([&] { return !responses().empty(); }));
