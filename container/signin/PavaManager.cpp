@@ -84,18 +84,30 @@ void PavaManager::loadJumpUrlScreen(const std::string& url) {
     });
 }
 
-// Ends the workflow: a view that the engine did not make has a load timer all the same.
 void PavaManager::closeSignInView() {
     takeTurn([this] {
-        const bool exists = !signInViewGuid_.get().empty();
-        kLog.info("closeSignInView: doesSignInViewExist: %d", exists);
-        if (loadTimer_)
-            endTimer();
-        if (!exists)
-            return;
-        showSignInView(false);
-        destroySignInView();
+        kLog.info("closeSignInView: doesSignInViewExist: %d", !signInViewGuid_.get().empty());
+        endWorkflow(/*quitting=*/false);
     });
+}
+
+// Whatever the workflow has on screen goes, with its timer: a view that the engine did not make has one all the same.
+// On the way out nothing is shown again.
+void PavaManager::endWorkflow(bool quitting) {
+    if (loadTimer_)
+        endTimer();
+    if (!type3ViewGuid_.get().empty()) {
+        if (!quitting)
+            window().showMainApplicationWindow();
+        showType3SignInView(false);
+    }
+    if (!signInViewGuid_.get().empty()) {
+        if (!quitting)
+            showSignInView(false);
+        destroySignInView();
+    }
+    if (isType3WindowVisible())
+        changeState(LOADING_SIGN_IN_SCREEN);
 }
 
 void PavaManager::minimizeSignInView() {
@@ -142,12 +154,8 @@ bool PavaManager::handleType3WindowClose() {
         if (type3ViewGuid_.get().empty())
             return;
         // On the way out the window only closes, and the workflow ends: nothing is shown or started.
-        if (context_.quitInProgress) {
-            showType3SignInView(false);
-            destroySignInView();
-            changeState(LOADING_SIGN_IN_SCREEN);
-            return;
-        }
+        if (context_.quitInProgress)
+            return endWorkflow(/*quitting=*/true);
         window().showMainApplicationWindow();
         showType3SignInView(false);
         showWaitingSpinner();

@@ -97,6 +97,7 @@ private:
 
     // PavaManager.cpp: what each state does.
     void startWorkflow(const SignInRequest& request);
+    void endWorkflow(bool quitting);
     // Forgets the last workflow's outcome and errors, and enters `first`.
     void beginWorkflow(PavaStates first);
     void changeState(PavaStates state);

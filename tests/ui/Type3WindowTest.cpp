@@ -95,6 +95,26 @@ TEST_F(Type3Window, QuittingClosesItAndStartsNothing) {
     EXPECT_FALSE(PavaManager::GetInstance()->isType3WindowVisible());
 }
 
+TEST_F(Type3Window, ClosingTheSignInViewEndsTheWindowsWorkflowToo) {
+    for (const char* message : {"CloseSignInView", "SignInComplete"}) {
+        SCOPED_TRACE(message);
+        reachLoginPage();
+        pageLoads(kType3Page);
+        const ViewCallbackFn type3 = ViewRequest(host).callback();
+        type3("OnLoadEnd", kCompanyPage.c_str());
+        ASSERT_TRUE(type3Window()->isVisible());
+        send(message);
+        ASSERT_TRUE(eventually([] { return !type3Window(); }));
+        settle();
+        EXPECT_TRUE(mainWindow()->isVisible());
+        EXPECT_FALSE(PavaManager::GetInstance()->isType3WindowVisible());
+        host.take();
+
+        type3("OnLoadEnd", (kService + "?code=abc").c_str());
+        EXPECT_THAT(told(), IsEmpty());
+    }
+}
+
 TEST_F(Type3Window, ReportsItsMenuItemsWhenMinimisedAndIsTheWindowThatComesBack) {
     const auto itemsBecome = [&](const std::string& enabled) {
         ASSERT_TRUE(eventually([&] { return !host.sent("OnUpdateAppMenu").empty(); }));
