@@ -173,12 +173,12 @@ TEST_F(SignInThreads, AStormOfEventsAndExpiriesLeavesAWorkflowThatWorks) {
             steps[(step + 2 * thread) % std::size(steps)]();
     });
 
-    // A timer's thread may still be taking turns, and then takes these too.
-    const std::size_t made = host.sent("CreateView").size();
-    send("ShowSignInWorkflow");
-    ASSERT_TRUE(support::eventually([&] { return host.sent("CreateView").size() > made; }));
+    // A timer's thread may still be taking turns, and then takes these too. The page of this start tells its view.
+    const std::string page = "https://id.example/final";
+    send("ShowSignInWorkflow", "<ZeltViewXml><ZeltUrl>" + page + "</ZeltUrl></ZeltViewXml>");
+    ASSERT_TRUE(support::eventually([&] { return support::ViewRequest(host).field("hostHTMLPath") == page; }));
     callback = support::ViewRequest(host).callback();
-    pageLoads(kLoginPage);
+    pageLoads(page);
     pageLoads(kService + "?code=abc");
     ASSERT_TRUE(support::eventually([&] { return !responses().empty(); }));
     EXPECT_THAT(responses(), ElementsAre("<DeviceToken>abc</DeviceToken>"));
