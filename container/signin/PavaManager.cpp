@@ -121,22 +121,33 @@ void PavaManager::minimizeSignInView() {
 }
 
 void PavaManager::maximizeSignInView(bool needRefresh) {
-    takeTurn([this, needRefresh] {
-        dialogOpen_ = false;
-        if (signInViewGuid_.get().empty())
-            return;
-        kLog.info("maximizeSignInView: needRefresh: %d", needRefresh);
-        if (needRefresh) {
-            startWorkflow({});
-        } else if (errorState_ != ZELT_ERROR_NONE) {
-            changeErrorState(ZELT_ERROR_NONE);
-            executeStateMachine();
-        } else if (state_ == SHOWING_SIGN_IN_SCREEN || state_ == WAITING_USER_SIGN_IN_RESPONSE ||
-                   state_ == SHOWING_PAVA_POLLING_SCREEN || state_ == SHOWING_PAVA_ERROR_SCREEN ||
-                   state_ == SHOWING_JUMP_URL_SCREEN) {
-            showSignInView(true);
+    takeTurn([this, needRefresh] { comeBack(needRefresh); });
+}
+
+void PavaManager::forgetPageDialog() {
+    takeTurn([this] {
+        if (dialogOpen_) {
+            kLog.info("forgetPageDialog: the page is made anew, without its dialog");
+            comeBack(false);
         }
     });
+}
+
+void PavaManager::comeBack(bool needRefresh) {
+    dialogOpen_ = false;
+    if (signInViewGuid_.get().empty())
+        return;
+    kLog.info("maximizeSignInView: needRefresh: %d", needRefresh);
+    if (needRefresh) {
+        startWorkflow({});
+    } else if (errorState_ != ZELT_ERROR_NONE) {
+        changeErrorState(ZELT_ERROR_NONE);
+        executeStateMachine();
+    } else if (state_ == SHOWING_SIGN_IN_SCREEN || state_ == WAITING_USER_SIGN_IN_RESPONSE ||
+               state_ == SHOWING_PAVA_POLLING_SCREEN || state_ == SHOWING_PAVA_ERROR_SCREEN ||
+               state_ == SHOWING_JUMP_URL_SCREEN) {
+        showSignInView(true);
+    }
 }
 
 void PavaManager::showType3SignInScreen() {

@@ -74,6 +74,8 @@ public:
     // Gets out of the way of a dialog of the page, and comes back.
     void minimizeSignInView();
     void maximizeSignInView(bool needRefresh);
+    // A page made anew has no dialog open, whose answer would bring the view back.
+    void forgetPageDialog();
     static void showZeltErrorDialog(bool modal);
 
     void showType3SignInScreen();
@@ -98,6 +100,7 @@ private:
     // PavaManager.cpp: what each state does.
     void startWorkflow(const SignInRequest& request);
     void endWorkflow(bool quitting);
+    void comeBack(bool needRefresh);
     // Forgets the last workflow's outcome and errors, and enters `first`.
     void beginWorkflow(PavaStates first);
     void changeState(PavaStates state);

@@ -69,7 +69,7 @@ void WindowController::startWorkflow() {
         kLog.info("Destroying the main view of an earlier start");
         engine::destroyView(earlier);
     }
-    forgetModalView();
+    forgetPageOverlays();
     const std::string guid = createMainView("", "");
     ApplicationContext::preRegisterJSApplet(applets::kWebUI, guid);
     ApplicationContext::preRegisterJSApplet(applets::kNotificationUI, guid);
@@ -108,9 +108,10 @@ std::string WindowController::createMainView(const std::string& existingGuid, co
     return reply;
 }
 
-// A modal view lies over the page that opened it, and a page made anew knows nothing of it.
-void WindowController::forgetModalView() {
+// A modal view lies over the page that opened it, and a dialog lies in it: a page made anew knows nothing of either.
+void WindowController::forgetPageOverlays() {
     context_.getModalBrowserManager()->destroyView();
+    context_.getPavaManager()->forgetPageDialog();
 }
 
 void WindowController::showMainView() {
@@ -119,7 +120,7 @@ void WindowController::showMainView() {
 }
 
 void WindowController::reCreateMainView(const std::string& reason) {
-    forgetModalView();
+    forgetPageOverlays();
     perform(&MainWindow::hideCefViewAndShowNativeView);
     ApplicationContext::preRegisterJSApplet(applets::kWebUI, createMainView(getMainViewID(), reason));
 }

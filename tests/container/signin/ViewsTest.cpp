@@ -119,5 +119,19 @@ TEST_F(SignInViews, ADialogOfThePageStaysUncoveredUntilItIsAnswered) {
     }
 }
 
+TEST_F(SignInViews, APageMadeAnewAnswersNoDialogOfTheOldOne) {
+    start();
+    send("DialogShown");
+    pageLoads(kLoginPage);
+    host.take();
+    send("JSCleanupComplete");
+    EXPECT_THAT(told(), testing::IsSupersetOf(shown("view-1")));
+
+    // Without a dialog open, the view stays as it is.
+    send("JSCleanupComplete");
+    EXPECT_THAT(host.sent("PavaShown"), IsEmpty());
+    EXPECT_THAT(host.sent("HideView"), IsEmpty());
+}
+
 }  // namespace
 }  // namespace signin
