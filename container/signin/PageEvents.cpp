@@ -74,6 +74,11 @@ void PavaManager::onViewEvent(std::uint64_t view, const std::string& event, cons
             kLog.info("%s of a sign-in view that is gone ignored", event);
             return;
         }
+        // On the way out a page neither shows nor opens anything.
+        if (context_.quitInProgress) {
+            kLog.info("%s of the sign-in view ignored while the application quits", event);
+            return;
+        }
         if (loadEnded)
             handleUIEvents(PAGE_LOAD_ENDED, xml);
         else

@@ -119,6 +119,18 @@ TEST_F(SignInViews, ADialogOfThePageStaysUncoveredUntilItIsAnswered) {
     }
 }
 
+TEST_F(SignInViews, OnceTheApplicationQuitsAPageThatLoadsStartsNothing) {
+    start(kDelegated);
+    EXPECT_EQ(send("QuitUI"), "true");
+    host.take();
+    pageLoads(kLoginPage);
+    pageFails("ERR_ABORTED");
+    settle();
+    EXPECT_THAT(told(), IsEmpty());
+    EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+    EXPECT_TRUE(hasTerminated());
+}
+
 TEST_F(SignInViews, APageMadeAnewAnswersNoDialogOfTheOldOne) {
     start();
     send("DialogShown");
