@@ -17,12 +17,11 @@ namespace {
 
 constexpr ModuleLog kLog{"UIEngine"};
 
-// A module has three views with callbacks at most; the rest keeps released functions unused for a long while.
+// A module has three views with callbacks at most; the rest keeps a released function unused for a long while.
 constexpr int kCallbackSlots = 64;
 
 struct Binding {
     std::weak_ptr<ApplicationContext> context;
-    std::string owner;
     std::uint64_t token = 0;
     ViewCallback::Handler handler;
 };
@@ -97,7 +96,7 @@ ViewCallback::ViewCallback(const std::shared_ptr<ApplicationContext>& context, c
     }
     slot_ = all.free.front();
     all.free.pop_front();
-    all.slots[slot_] = {context, owner, token_, std::move(handler)};
+    all.slots[slot_] = {context, token_, std::move(handler)};
 }
 
 ViewCallback::~ViewCallback() {

@@ -15,15 +15,16 @@ namespace engine {
 
 // The callback that a "CreateView" hands to the engine for one view, bound to that view and to the context that made
 // it. The engine knows a callback only as a plain function, so each binding takes one of a fixed set of functions. An
-// event that reaches a function whose binding is released, or whose context has ended, is logged and changes nothing;
-// a live one runs the handler with its context pinned. A released function goes to the back of the line, so that a
-// late event of a destroyed view does not reach the view that follows it. Any thread may use it.
+// event that reaches a function whose binding is released, or whose context has ended, changes nothing, and is logged
+// while a module runs; a live one runs the handler with its context pinned. A released function is handed out again
+// only after every other free one, so a late event of a destroyed view could reach another view only after sixty more
+// have been made. Any thread may use it.
 class ViewCallback {
 public:
     // Runs on the engine's thread with the binding's token; the reply goes back to the engine.
     using Handler = std::function<int(std::uint64_t token, const std::string& event, const std::string& data)>;
 
-    // `owner` names the view in log lines.
+    // `owner` names the view in the log line of a binding that could not be made.
     ViewCallback(const std::shared_ptr<ApplicationContext>& context, const char* owner, Handler handler);
     ViewCallback(const ViewCallback&) = delete;
     ViewCallback& operator=(const ViewCallback&) = delete;

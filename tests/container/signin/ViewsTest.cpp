@@ -1,4 +1,6 @@
 // A view's events reach only the view and the module that made it, and a view that is gone starts nothing.
+#include "container/ApplicationContext.h"
+#include "container/UIEngine.h"
 #include "tests/container/signin/SignInTest.h"
 #include "tests/support/ViewRequest.h"
 #include "tests/support/Widgets.h"
@@ -14,6 +16,30 @@ const std::string kAborted =
     FenwoUtils::xmlRecord("error", {{"errorCode", "-3"}, {"errorMsg", "ERR_ABORTED"}, {"url", kLoginPage}});
 
 using SignInViews = SignInTest;
+
+TEST_F(SignInViews, AReleasedCallbackIsHandedOutAgainOnlyWhenNoOtherIsFree) {
+    const auto context = ApplicationContext::GetInstance();
+    int calls = 0;
+    const auto handler = [&](std::uint64_t, const std::string&, const std::string&) { return ++calls; };
+    auto first = std::make_unique<engine::ViewCallback>(context, "test view", handler);
+    const ViewCallbackFn released = first->function();
+    EXPECT_EQ(released("OnLoadEnd", "x"), 1);
+    first.reset();
+    EXPECT_EQ(released("OnLoadEnd", "x"), 0);
+
+    std::vector<std::unique_ptr<engine::ViewCallback>> made;
+    do {
+        made.push_back(std::make_unique<engine::ViewCallback>(context, "test view", handler));
+        ASSERT_NE(made.back()->function(), nullptr);
+    } while (made.back()->function() != released);
+    EXPECT_GE(made.size(), 60);
+    EXPECT_EQ(engine::ViewCallback(context, "test view", handler).function(), nullptr) << "every one is taken";
+    EXPECT_EQ(released("OnLoadEnd", "x"), 2) << "it belongs to its new view";
+
+    finalizeModule();
+    EXPECT_EQ(released("OnLoadEnd", "x"), 0);
+    EXPECT_EQ(calls, 2);
+}
 
 TEST_F(SignInViews, TheViewsOfAnEndedModuleReachNothingOfTheNext) {
     start();
