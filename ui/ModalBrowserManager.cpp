@@ -1,5 +1,6 @@
 #include "ui/ModalBrowserManager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "container/ApplicationContext.h"
@@ -7,7 +8,6 @@
 #include "container/Request.h"
 #include "container/UIEngine.h"
 #include "ui/WindowController.h"
-#include "utils/logging/Contained.h"
 #include "utils/strings/StringUtils.h"
 
 namespace {
@@ -16,10 +16,14 @@ constexpr ModuleLog kLog{"ModalBrowserManager"};
 
 constexpr int kDefaultMargin = 40;
 
-// Wide enough that twice the margin cannot overflow.
-std::int64_t marginOf(const Request& request) {
-    const int margin = StringUtils::NativeStringToInt(request.text("//style/margin"));
-    return margin == 0 ? kDefaultMargin : margin;
+// No less than nothing, and no more than leaves a view of no size. Wide enough that twice the margin cannot overflow.
+std::int64_t marginOf(const Request& request, const platform::Size& parent) {
+    const int asked = StringUtils::NativeStringToInt(request.text("//style/margin"));
+    const std::int64_t most = std::max<std::int64_t>(0, std::min<std::int64_t>(parent.width, parent.height) / 2);
+    const std::int64_t margin = std::clamp<std::int64_t>(asked == 0 ? kDefaultMargin : asked, 0, most);
+    if (asked != 0 && margin != asked)
+        kLog.info("A margin of %d does not fit the window, so it is %d", asked, static_cast<int>(margin));
+    return margin;
 }
 
 }  // namespace
@@ -43,7 +47,17 @@ bool ModalBrowserManager::loadView(const std::string& xml) {
         baseMarkerUrl_.set(marker);
 
     const platform::Size size = controller->parentViewSize();
-    const std::int64_t margin = marginOf(request);
+    const std::int64_t margin = marginOf(request, size);
+    // A page loaded anew into the view that there is keeps its callback.
+    const std::string earlier = viewGuid_.get();
+    std::shared_ptr<engine::ViewCallback> callback = callback_.get();
+    if (earlier.empty() || !callback) {
+        callback = std::make_shared<engine::ViewCallback>(
+            context_.shared_from_this(), "modal view",
+            [this](std::uint64_t view, const std::string& event, const std::string& data) {
+                return handlePageEvent(view, event, data) ? 1 : 0;
+            });
+    }
     const FenwoUtils::XMLFields fields{
         {"parentViewPtr", engine::pointerText(parent)},
         {"hostHTMLPath", url},
@@ -52,12 +66,17 @@ bool ModalBrowserManager::loadView(const std::string& xml) {
         {"topY", std::to_string(margin)},
         {"width", std::to_string(size.width - 2 * margin)},
         {"leftX", std::to_string(margin)},
-        {"callbackFnPtr", engine::pointerText(JorvCallback)},
+        {"callbackFnPtr", engine::pointerText(callback->function())},
     };
+    // Before the request, since the engine may report the page's events before it replies.
+    callback_.set(callback);
     // A view that could not load the new page is still there, and stays known so that the page can destroy it.
-    const std::string guid = engine::createOrReloadView(viewGuid_.get(), fields);
-    if (guid.empty())
+    const std::string guid = engine::createOrReloadView(earlier, fields);
+    if (guid.empty()) {
+        if (earlier.empty())
+            callback_.set(nullptr);
         return false;
+    }
     viewGuid_.set(guid);
     kLog.info("Modal browser view created");
     return true;
@@ -85,6 +104,7 @@ bool ModalBrowserManager::hideView() {
 bool ModalBrowserManager::destroyView() {
     kLog.info("Destroying modal browser view");
     const std::string guid = viewGuid_.exchange("");
+    callback_.set(nullptr);
     if (guid.empty())
         return false;
     engine::hideView(guid);
@@ -92,17 +112,12 @@ bool ModalBrowserManager::destroyView() {
     return true;
 }
 
-int ModalBrowserManager::JorvCallback(const char* event, const char* data) {
-    bool stopNavigation = false;
-    contained("the modal view's callback", [&] {
-        if (const auto context = ApplicationContext::RunningInstance())
-            stopNavigation = context->getModalBrowserManager()->handlePageEvent(event ? event : "", data ? data : "");
-    });
-    return stopNavigation ? 1 : 0;
-}
-
-bool ModalBrowserManager::handlePageEvent(const std::string& event, const std::string& data) {
+bool ModalBrowserManager::handlePageEvent(std::uint64_t view, const std::string& event, const std::string& data) {
     kLog.info("Message received from browser: %s", event);
+    if (const auto current = callback_.get(); !current || current->token() != view) {
+        kLog.info("%s of a modal view that is gone ignored", event);
+        return false;
+    }
     const auto tellPage = [&](const char* message) {
         ContainerMessageManager::GetInstance()->sendMessageToContainerJS(message, data, kMainView);
     };

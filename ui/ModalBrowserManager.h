@@ -3,9 +3,11 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "container/UIEngine.h"
 #include "utils/threads/Guarded.h"
 
 class ApplicationContext;
@@ -24,14 +26,15 @@ public:
     bool hideView();
     bool destroyView();
 
-    // The UI engine's ViewCallbackFn. It stops a navigation to the marker URL, which the page hears of instead.
-    static int JorvCallback(const char* event, const char* data);
-
 private:
-    bool handlePageEvent(const std::string& event, const std::string& data);
+    // The view's page events. It stops a navigation to the marker URL, which the page hears of instead. An event of a
+    // view destroyed since changes nothing.
+    bool handlePageEvent(std::uint64_t view, const std::string& event, const std::string& data);
 
     ApplicationContext& context_;
     FenwoUtils::Guarded<std::string> viewGuid_;
+    // Held while the view exists.
+    FenwoUtils::Guarded<std::shared_ptr<engine::ViewCallback>> callback_;
     // An empty one matches every URL.
     FenwoUtils::Guarded<std::string> baseMarkerUrl_;
     std::atomic<bool> showOnLoadComplete_ = true;

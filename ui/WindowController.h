@@ -127,6 +127,8 @@ private:
     // Loads the view `existingGuid` anew, or a new view when that is "". Returns its guid.
     std::string createMainView(const std::string& existingGuid, const std::string& reason);
     void showMainView();
+    // What lay over the page or in it.
+    void forgetPageOverlays();
 
     // While the sign-in window is on show, a request to hide closes that instead.
     bool closeType3WindowIfShown();

@@ -63,22 +63,31 @@ std::string decodedParameter(const std::string& url, const std::string& name) {
 
 }  // namespace
 
-int PavaManager::JorvCallback(const char* event, const char* data) {
-    contained("the sign-in view's callback", [&] {
-        const auto context = ApplicationContext::RunningInstance();
-        if (!context)
+void PavaManager::onViewEvent(std::uint64_t view, const std::string& event, const std::string& data) {
+    kLog.info("Message received from browser: %s", event);
+    const bool loadEnded = event == "OnLoadEnd";
+    if (!loadEnded && event != "CEF_ERROR")
+        return;
+    takeTurn([this, view, event, loadEnded, xml = FenwoUtils::xmlRecord("msgData", {{"data", data}})] {
+        // A view closed while its page loaded, or one left over from a workflow that has ended.
+        if (!isCurrentView(view)) {
+            kLog.info("%s of a sign-in view that is gone ignored", event);
             return;
-        const std::string name = event ? event : "";
-        const std::string xml = FenwoUtils::xmlRecord("msgData", {{"data", data ? data : ""}});
-        kLog.info("Message received from browser: %s", name);
-
-        PavaManager* manager = context->getPavaManager();
-        if (name == "OnLoadEnd")
-            manager->takeTurn([manager, xml] { manager->handleUIEvents(PAGE_LOAD_ENDED, xml); });
-        else if (name == "CEF_ERROR")
-            manager->takeTurn([manager, xml] { manager->handleJORVErrorEvent(xml); });
+        }
+        // On the way out a page neither shows nor opens anything.
+        if (context_.quitInProgress) {
+            kLog.info("%s of the sign-in view ignored while the application quits", event);
+            return;
+        }
+        if (loadEnded)
+            handleUIEvents(PAGE_LOAD_ENDED, xml);
+        else
+            handleJORVErrorEvent(xml);
     });
-    return 0;
+}
+
+bool PavaManager::isCurrentView(std::uint64_t view) const {
+    return (signInCallback_ && signInCallback_->token() == view) || (type3Callback_ && type3Callback_->token() == view);
 }
 
 void PavaManager::handleUIEvents(PavaUIEvent event, const std::string& xml) {

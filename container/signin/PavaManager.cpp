@@ -58,10 +58,10 @@ std::string PavaManager::getErrorStateNameStr(PavaErrorStates errorState) {
     return nameOf(errorState, kErrorStateNames, "UNKNOWN_ERROR_STATE");
 }
 
+// A turn may run on the thread of another context's message, so it pins its own.
 void PavaManager::takeTurn(std::function<void()> step) {
     turns_.run([this, step = std::move(step)] {
-        // The step acts for this context, so that what it does once the context has ended goes nowhere.
-        const platform::Liveness::Scope acting(&context_);
+        const ApplicationContext::Pin pin(context_.shared_from_this());
         if (!context_.hasEnded())
             step();
     });
@@ -86,17 +86,33 @@ void PavaManager::loadJumpUrlScreen(const std::string& url) {
 
 void PavaManager::closeSignInView() {
     takeTurn([this] {
-        const bool exists = !signInViewGuid_.get().empty();
-        kLog.info("closeSignInView: doesSignInViewExist: %d", exists);
-        if (!exists)
-            return;
-        showSignInView(false);
-        destroySignInView();
+        kLog.info("closeSignInView: doesSignInViewExist: %d", !signInViewGuid_.get().empty());
+        endWorkflow(/*quitting=*/false);
     });
+}
+
+// Whatever the workflow has on screen goes, with its timer: a view that the engine did not make has one all the same.
+// On the way out nothing is shown again.
+void PavaManager::endWorkflow(bool quitting) {
+    if (loadTimer_)
+        endTimer();
+    if (!type3ViewGuid_.get().empty()) {
+        if (!quitting)
+            window().showMainApplicationWindow();
+        showType3SignInView(false);
+    }
+    if (!signInViewGuid_.get().empty()) {
+        if (!quitting)
+            showSignInView(false);
+        destroySignInView();
+    }
+    if (isType3WindowVisible())
+        changeState(LOADING_SIGN_IN_SCREEN);
 }
 
 void PavaManager::minimizeSignInView() {
     takeTurn([this] {
+        dialogOpen_ = true;
         if (signInViewGuid_.get().empty())
             return;
         kLog.info("minimizeSignInView");
@@ -105,21 +121,33 @@ void PavaManager::minimizeSignInView() {
 }
 
 void PavaManager::maximizeSignInView(bool needRefresh) {
-    takeTurn([this, needRefresh] {
-        if (signInViewGuid_.get().empty())
-            return;
-        kLog.info("maximizeSignInView: needRefresh: %d", needRefresh);
-        if (needRefresh) {
-            startWorkflow({});
-        } else if (errorState_ != ZELT_ERROR_NONE) {
-            changeErrorState(ZELT_ERROR_NONE);
-            executeStateMachine();
-        } else if (state_ == SHOWING_SIGN_IN_SCREEN || state_ == WAITING_USER_SIGN_IN_RESPONSE ||
-                   state_ == SHOWING_PAVA_POLLING_SCREEN || state_ == SHOWING_PAVA_ERROR_SCREEN ||
-                   state_ == SHOWING_JUMP_URL_SCREEN) {
-            showSignInView(true);
+    takeTurn([this, needRefresh] { comeBack(needRefresh); });
+}
+
+void PavaManager::forgetPageDialog() {
+    takeTurn([this] {
+        if (dialogOpen_) {
+            kLog.info("forgetPageDialog: the page is made anew, without its dialog");
+            comeBack(false);
         }
     });
+}
+
+void PavaManager::comeBack(bool needRefresh) {
+    dialogOpen_ = false;
+    if (signInViewGuid_.get().empty())
+        return;
+    kLog.info("maximizeSignInView: needRefresh: %d", needRefresh);
+    if (needRefresh) {
+        startWorkflow({});
+    } else if (errorState_ != ZELT_ERROR_NONE) {
+        changeErrorState(ZELT_ERROR_NONE);
+        executeStateMachine();
+    } else if (state_ == SHOWING_SIGN_IN_SCREEN || state_ == WAITING_USER_SIGN_IN_RESPONSE ||
+               state_ == SHOWING_PAVA_POLLING_SCREEN || state_ == SHOWING_PAVA_ERROR_SCREEN ||
+               state_ == SHOWING_JUMP_URL_SCREEN) {
+        showSignInView(true);
+    }
 }
 
 void PavaManager::showType3SignInScreen() {
@@ -136,6 +164,9 @@ bool PavaManager::handleType3WindowClose() {
     takeTurn([this] {
         if (type3ViewGuid_.get().empty())
             return;
+        // On the way out the window only closes, and the workflow ends: nothing is shown or started.
+        if (context_.quitInProgress)
+            return endWorkflow(/*quitting=*/true);
         window().showMainApplicationWindow();
         showType3SignInView(false);
         showWaitingSpinner();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "container/UIEngine.h"
 #include "utils/logging/Log.h"
 #include "utils/threads/Guarded.h"
 #include "utils/threads/SerialQueue.h"
@@ -73,6 +74,8 @@ public:
     // Gets out of the way of a dialog of the page, and comes back.
     void minimizeSignInView();
     void maximizeSignInView(bool needRefresh);
+    // A page made anew has no dialog open, whose answer would bring the view back.
+    void forgetPageDialog();
     static void showZeltErrorDialog(bool modal);
 
     void showType3SignInScreen();
@@ -83,9 +86,6 @@ public:
 
     // The guid of the sign-in view while it is shown, and "" otherwise.
     std::string shownSignInView() const;
-
-    // The UI engine's ViewCallbackFn for the sign-in view and the type3 view.
-    static int JorvCallback(const char* event, const char* data);
 
     static std::string getStateNameStr(PavaStates state);
     static std::string getErrorStateNameStr(PavaErrorStates errorState);
@@ -99,6 +99,8 @@ private:
 
     // PavaManager.cpp: what each state does.
     void startWorkflow(const SignInRequest& request);
+    void endWorkflow(bool quitting);
+    void comeBack(bool needRefresh);
     // Forgets the last workflow's outcome and errors, and enters `first`.
     void beginWorkflow(PavaStates first);
     void changeState(PavaStates state);
@@ -112,6 +114,9 @@ private:
     static void sendEvent(const std::string& code, const std::map<std::string, std::string>& attributes);
 
     // PageEvents.cpp: how a page's URL, or its failure to load, moves the state.
+    // The events of the sign-in view and the type3 view. Those of a view that is gone change nothing.
+    void onViewEvent(std::uint64_t view, const std::string& event, const std::string& data);
+    bool isCurrentView(std::uint64_t view) const;
     void handleUIEvents(PavaUIEvent event, const std::string& xml);
     // Each is true when the new state is to be executed.
     bool followServicePage(const std::string& url);
@@ -129,6 +134,8 @@ private:
     std::string createType3SignInView(const std::string& url, const std::string& title);
     void showType3SignInView(bool show);
     void destroyType3SignInView();
+    // A callback bound to this manager, for a view that is about to be made.
+    std::unique_ptr<engine::ViewCallback> viewCallback(const char* owner);
     void startTimer();
     void endTimer();
     void _zeltLoadTimerThreadFn(FenwoUtils::Worker& timer);
@@ -148,6 +155,11 @@ private:
 
     PavaErrorStates errorState_ = ZELT_ERROR_NONE;
     int retryCount_ = 0;
+    // From "DialogShown" to "DialogHidden": the sign-in view stays hidden, so that it does not cover the dialog.
+    bool dialogOpen_ = false;
+    // Held while their views exist; an event through a callback released since changes nothing.
+    std::unique_ptr<engine::ViewCallback> signInCallback_;
+    std::unique_ptr<engine::ViewCallback> type3Callback_;
     SignInRequest request_;
     std::string type3RedirectUrl_;
     // Social sign-in: the page that polls in our view, and the one that opens in the browser.

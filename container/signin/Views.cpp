@@ -33,15 +33,21 @@ void PavaManager::createSignInView(const std::string& url) {
         return;
 
     const std::string earlier = signInViewGuid_.get();
-    std::string guid = engine::createOrReloadView(earlier, {
-                                                               {"parentViewPtr", engine::pointerText(parent)},
-                                                               {"hostHTMLPath", url},
-                                                               {"isLocal", kFalse},
-                                                               {"callbackFnPtr", engine::pointerText(JorvCallback)},
-                                                           });
+    // A page loaded anew into the view that there is keeps its callback.
+    if (earlier.empty() || !signInCallback_)
+        signInCallback_ = viewCallback("sign-in view");
+    std::string guid =
+        engine::createOrReloadView(earlier, {
+                                                {"parentViewPtr", engine::pointerText(parent)},
+                                                {"hostHTMLPath", url},
+                                                {"isLocal", kFalse},
+                                                {"callbackFnPtr", engine::pointerText(signInCallback_->function())},
+                                            });
     // A view that could not load the new page is still there, and stays known so that it is hidden and destroyed.
     if (guid.empty())
         guid = earlier;
+    if (guid.empty())
+        signInCallback_.reset();
     signInViewGuid_.set(guid);
     kLog.info("SignIn View Created with guid : %s", guid);
     endTimer();
@@ -50,6 +56,10 @@ void PavaManager::createSignInView(const std::string& url) {
 
 void PavaManager::showSignInView(bool show) {
     kLog.info("showSignInView: show: %d", show);
+    if (show && dialogOpen_) {
+        kLog.info("showSignInView: a dialog of the page is open, so the view stays hidden until it is answered");
+        return;
+    }
     const std::string guid = signInViewGuid_.get();
     const bool shown = show && !guid.empty();
     isPavaViewShown_ = shown;
@@ -79,6 +89,7 @@ void PavaManager::switchSignInView(const std::string& mainViewGuid, bool show) {
 void PavaManager::destroySignInView() {
     kLog.info("destroySignInView");
     const std::string guid = signInViewGuid_.exchange("");
+    signInCallback_.reset();
     if (guid.empty())
         return;
     tellPage("PavaHidden");
@@ -108,16 +119,18 @@ std::string PavaManager::createType3SignInView(const std::string& url, const std
 
     std::string guid;
     StringUtils::GUIDString(guid);
+    auto callback = viewCallback("type3 view");
     MessageObject request = engine::createViewRequest({
         {"guid", guid},
         {"parentViewPtr", engine::pointerText(parent)},
-        {"callbackFnPtr", engine::pointerText(JorvCallback)},
+        {"callbackFnPtr", engine::pointerText(callback->function())},
         {"hostHTMLPath", url},
         {"isLocal", kFalse},
     });
     request.targetInstanceID = request.sourceInstanceID = "1";
     if (ContainerMessageManager::GetInstance()->sendAsNativeApplet(std::move(request)) == engine::kFailure)
         return engine::kFailure;
+    type3Callback_ = std::move(callback);
     type3ViewGuid_.set(guid);
     return kSuccess;
 }
@@ -136,9 +149,19 @@ void PavaManager::showType3SignInView(bool show) {
 
 void PavaManager::destroyType3SignInView() {
     const std::string guid = type3ViewGuid_.exchange("");
+    type3Callback_.reset();
     kLog.info("destroyType3SignInView browserGuid is %s", guid);
     if (!guid.empty())
         engine::destroyView(guid);
+}
+
+std::unique_ptr<engine::ViewCallback> PavaManager::viewCallback(const char* owner) {
+    return std::make_unique<engine::ViewCallback>(
+        context_.shared_from_this(), owner,
+        [this](std::uint64_t view, const std::string& event, const std::string& data) {
+            onViewEvent(view, event, data);
+            return 0;
+        });
 }
 
 void PavaManager::startTimer() {

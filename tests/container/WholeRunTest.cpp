@@ -288,7 +288,9 @@ TEST_F(WholeRun, ThePageMayAnswerFromInsideTheRequestThatReachesIt) {
         const bool isNew = !valueIn(request.xmlData, "//parentViewPtr").empty();
         send("HostLoadComplete", isNew ? "" : "<isRecreatedView>true</isRecreatedView>");
         send("JSLoadComplete");
-        return send("ShowWaitingSpinner");
+        send("ShowWaitingSpinner");
+        // The reply names the view.
+        return valueIn(request.xmlData, "/xmldata/guid");
     });
     host.respond("BrowserWillRefresh", [](const MessageObject&) { return send("JSCleanupComplete"); });
     host.respond("OnHandleMenuItemClick", [](const MessageObject&) { return send("QuitUI"); });

@@ -16,8 +16,7 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "container/signin/PavaManager.h"
-#include "ui/ModalBrowserManager.h"
+#include "tests/support/ViewRequest.h"
 
 namespace support {
 namespace {
@@ -32,6 +31,20 @@ constexpr long kLongestWait = 100'000;
 // sanitizer takes several times as long as an idle one.
 constexpr auto kScriptsPatience = 5 * kPatience;
 
+// The callback of the latest view that the module made of a kind: the modal view is the one with a place of its own.
+void reportToView(const RecordingHost& host, bool modal, const std::string& event, const std::string& data) {
+    const std::vector<MessageObject> requests = host.sent("CreateView");
+    const auto request = std::find_if(requests.rbegin(), requests.rend(), [&](const MessageObject& message) {
+        return !valueIn(message.xmlData, "/xmldata/callbackFnPtr").empty() &&
+               valueIn(message.xmlData, "/xmldata/leftX").empty() != modal;
+    });
+    if (request == requests.rend())
+        return;
+    const auto callback =
+        reinterpret_cast<ViewCallbackFn>(std::stoul(valueIn(request->xmlData, "/xmldata/callbackFnPtr"), nullptr, 16));
+    callback(event.c_str(), data.c_str());
+}
+
 }  // namespace
 
 void playScript(ModuleRig& rig, const std::string& script) {
@@ -40,10 +53,8 @@ void playScript(ModuleRig& rig, const std::string& script) {
         const std::string name = line.substr(0, line.find(' '));
         const std::string data = line.substr(std::min(line.size(), name.size() + 1));
         const std::string event = name.substr(name.find(':') + 1);
-        if (name.starts_with("signIn:"))
-            PavaManager::JorvCallback(event.c_str(), data.c_str());
-        else if (name.starts_with("modal:"))
-            ModalBrowserManager::JorvCallback(event.c_str(), data.c_str());
+        if (name.starts_with("signIn:") || name.starts_with("modal:"))
+            reportToView(rig.host, name.starts_with("modal:"), event, data);
         else if (name == "wait")
             rig.clock.advance(milliseconds(std::clamp(std::strtol(data.c_str(), nullptr, 10), 0L, kLongestWait)));
         else

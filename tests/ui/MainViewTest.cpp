@@ -134,3 +134,41 @@ TEST_F(MainViewTest, APageThatNeverReportsIsShownAfterThirtySeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+using MainViewRequests = ModuleTest;
+
+TEST_F(MainViewRequests, EachStartEndsTheViewOfTheStartBefore) {
+    initializeModule();
+    EXPECT_EQ(send("StartCreateWindowWorkflow", startWorkflowData({{"closeWindow", "true"}})), "false");
+    std::vector<std::string> views;
+    for (int start = 0; start < 3; ++start) {
+        send("StartWorkflow", startWorkflowData());
+        views.push_back(valueIn(host.sent("CreateView").back().xmlData, "/xmldata/guid"));
+    }
+    std::vector<std::string> destroyed;
+    for (const MessageObject& request : host.sent("DestroyView"))
+        destroyed.push_back(valueIn(request.xmlData, "//guid"));
+    EXPECT_EQ(destroyed, (std::vector{views[0], views[1]}));
+}
+
+TEST_F(MainViewRequests, TheMainViewGoesByTheNameThatTheEngineGivesIt) {
+    host.respond("CreateView", [](const MessageObject&) { return "engine-main"; });
+    initializeModule();
+    send("StartCreateWindowWorkflow", startWorkflowData());
+    send("StartWorkflow", startWorkflowData());
+    EXPECT_EQ(valueIn(host.sent("ShowView").at(0).xmlData, "//guid"), "engine-main");
+    host.take();
+    send("InvalidateUserProfile");
+    const std::vector<MessageObject> sent = host.sent("InvalidateUserProfile");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].targetInstanceID, "engine-main");
+
+    // A view loaded anew keeps its name, whatever the engine replies.
+    send("JSCleanupComplete");
+    EXPECT_EQ(valueIn(host.sent("CreateView").back().xmlData, "/xmldata/guid"), "engine-main");
+    EXPECT_THAT(host.sent("CreateView").back().xmlData, testing::Not(HasSubstr("parentViewPtr")));
+}
+
+}  // namespace

@@ -69,16 +69,55 @@ TEST_F(ModalBrowser, IsCreatedShownHiddenAndDestroyed) {
     expectNoView();
 }
 
-TEST_F(ModalBrowser, TheMarginIsFortyUnlessTheStyleGivesOne) {
-    for (const char* style : {"", "<margin>25</margin>", "<style><margin/></style>",
-                              "<style><margin>0</margin></style>", "<style><margin>wide</margin></style>"}) {
+TEST_F(ModalBrowser, TheMarginIsFortyUnlessTheStyleGivesOneThatFitsTheWindow) {
+    const std::vector<std::string> fortyOnEverySide{"40", "40", "1200", "640"};
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", fortyOnEverySide},
+        {"<margin>25</margin>", fortyOnEverySide},
+        {"<style><margin/></style>", fortyOnEverySide},
+        {"<style><margin>0</margin></style>", fortyOnEverySide},
+        {"<style><margin>wide</margin></style>", fortyOnEverySide},
+        {"<style><margin>359</margin></style>", {"359", "359", "562", "2"}},
+        {"<style><margin>5000</margin></style>", {"360", "360", "560", "0"}},
+        {"<style><margin>2147483647</margin></style>", {"360", "360", "560", "0"}},
+        {"<style><margin>-20</margin></style>", {"0", "0", "1280", "720"}},
+        {"<style><margin>-2147483648</margin></style>", {"0", "0", "1280", "720"}},
+    };
+    for (const auto& [style, place] : cases) {
         load(kUrl + style);
         const ViewRequest request(host);
-        EXPECT_THAT((std::vector{request.field("leftX"), request.field("topY"), request.field("width"),
-                                 request.field("height")}),
-                    ElementsAre("40", "40", "1200", "640"))
+        EXPECT_EQ((std::vector{request.field("leftX"), request.field("topY"), request.field("width"),
+                               request.field("height")}),
+                  place)
             << style;
     }
+}
+
+TEST_F(ModalBrowser, AnEventOfADestroyedViewChangesNothing) {
+    const ViewCallbackFn destroyed = open("<showOnLoadComplete>true</showOnLoadComplete>");
+    send("DestroyModalBrowserView");
+    const ViewCallbackFn next = open("<showOnLoadComplete>true</showOnLoadComplete><baseMarkerUrl/>");
+    EXPECT_NE(next, destroyed);
+    for (const char* event : {"OnLoadEnd", "OnBeforeBrowse", "CEF_ERROR", "OnRenderProcessTerminated"}) {
+        EXPECT_EQ(destroyed(event, "x"), 0) << event;
+        EXPECT_THAT(told(), IsEmpty()) << event;
+    }
+    EXPECT_EQ(next("OnBeforeBrowse", "x"), 1);
+    EXPECT_THAT(told(), ElementsAre(toPage("ModalBrowserMarkerUrl", "x")));
+}
+
+TEST_F(ModalBrowser, AMainViewMadeAnewTakesTheModalViewAway) {
+    const ViewCallbackFn callback = open("<showOnLoadComplete>true</showOnLoadComplete>");
+    send("RecreateView", "<reason>theme</reason>");
+    host.take();
+    send("JSCleanupComplete");
+    const std::vector<std::string> sent = told();
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_THAT(std::vector(sent.begin(), sent.begin() + 2),
+                ElementsAre(toEngine("HideView [main]"), toEngine("DestroyView [main]")));
+    EXPECT_EQ(callback("OnLoadEnd", "x"), 0);
+    EXPECT_THAT(told(), IsEmpty());
+    expectNoView();
 }
 
 TEST_F(ModalBrowser, ARequestWithoutAUrlSendsAndChangesNothing) {

@@ -24,7 +24,8 @@ TEST_F(Type3Window, TakesTheMainWindowsPlaceUntilTheOutcome) {
     const ViewRequest request(host);
     EXPECT_EQ(told(), createType3View(kCompanyPage) + waiting("view-1"));
     EXPECT_EQ(request.message.sourceInstanceID, "1");
-    EXPECT_EQ(request.callback(), callback);
+    EXPECT_NE(request.callback(), callback) << "each view has a callback of its own";
+    callback = request.callback();
     ASSERT_EQ(request.parent()->window(), type3Window());
     EXPECT_EQ(type3Window()->windowTitle(), "Sign in to Hovi");
     EXPECT_EQ(type3Window()->geometry(), QRect(80, 90, 1280, 720));
@@ -79,6 +80,39 @@ TEST_F(Type3Window, ClosingOrHidingItStartsAgainInTheMainWindow) {
     }
     EXPECT_FALSE(PavaManager::GetInstance()->handleType3WindowClose());
     EXPECT_THAT(told(), IsEmpty());
+}
+
+TEST_F(Type3Window, QuittingClosesItAndStartsNothing) {
+    reachType3Page();
+    ASSERT_TRUE(type3Window()->isVisible());
+    EXPECT_EQ(send("QuitUI"), "true");
+    EXPECT_TRUE(hasTerminated());
+    EXPECT_TRUE(eventually([] { return !type3Window(); }));
+    settle();
+    EXPECT_FALSE(mainWindow()->isVisible());
+    EXPECT_THAT(host.sent("CreateView"), IsEmpty());
+    EXPECT_THAT(host.sent("ShowView"), IsEmpty());
+    EXPECT_FALSE(PavaManager::GetInstance()->isType3WindowVisible());
+}
+
+TEST_F(Type3Window, ClosingTheSignInViewEndsTheWindowsWorkflowToo) {
+    for (const char* message : {"CloseSignInView", "SignInComplete"}) {
+        SCOPED_TRACE(message);
+        reachLoginPage();
+        pageLoads(kType3Page);
+        const ViewCallbackFn type3 = ViewRequest(host).callback();
+        type3("OnLoadEnd", kCompanyPage.c_str());
+        ASSERT_TRUE(type3Window()->isVisible());
+        send(message);
+        ASSERT_TRUE(eventually([] { return !type3Window(); }));
+        settle();
+        EXPECT_TRUE(mainWindow()->isVisible());
+        EXPECT_FALSE(PavaManager::GetInstance()->isType3WindowVisible());
+        host.take();
+
+        type3("OnLoadEnd", (kService + "?code=abc").c_str());
+        EXPECT_THAT(told(), IsEmpty());
+    }
 }
 
 TEST_F(Type3Window, ReportsItsMenuItemsWhenMinimisedAndIsTheWindowThatComesBack) {

@@ -8,6 +8,7 @@
 #include "container/ApplicationContext.h"
 #include "container/UIEngine.h"
 #include "container/signin/PavaManager.h"
+#include "ui/ModalBrowserManager.h"
 #include "ui/PageAddress.h"
 #include "ui/WindowController.h"
 #include "utils/strings/StringUtils.h"
@@ -63,6 +64,12 @@ void WindowController::startLaunchFallback() {
 void WindowController::startWorkflow() {
     kLog.info("Creating CEF main view inside main application window ");
     recreateViewReason.set("");
+    // A start after one that kept the window closed made a view that nothing else shows or ends.
+    if (const std::string earlier = mainViewGuid_.exchange(""); !earlier.empty()) {
+        kLog.info("Destroying the main view of an earlier start");
+        engine::destroyView(earlier);
+    }
+    forgetPageOverlays();
     const std::string guid = createMainView("", "");
     ApplicationContext::preRegisterJSApplet(applets::kWebUI, guid);
     ApplicationContext::preRegisterJSApplet(applets::kNotificationUI, guid);
@@ -92,8 +99,19 @@ std::string WindowController::createMainView(const std::string& existingGuid, co
     mainViewGuid_.set(page.viewGuid);
     MessageObject request = engine::createViewRequest(fields);
     request.mainThread = true;
-    GetMessageManager()->sendMessage(request);
-    return page.viewGuid;
+    // The engine may name a new view itself; the page and its view are then addressed by that name.
+    std::string reply = GetMessageManager()->sendMessage(request);
+    if (!isNew || reply.empty() || reply == engine::kFailure || reply == page.viewGuid)
+        return page.viewGuid;
+    kLog.info("The UI engine named the main view %s", reply);
+    mainViewGuid_.set(reply);
+    return reply;
+}
+
+// A modal view lies over the page that opened it, and a dialog lies in it: a page made anew knows nothing of either.
+void WindowController::forgetPageOverlays() {
+    context_.getModalBrowserManager()->destroyView();
+    context_.getPavaManager()->forgetPageDialog();
 }
 
 void WindowController::showMainView() {
@@ -102,6 +120,7 @@ void WindowController::showMainView() {
 }
 
 void WindowController::reCreateMainView(const std::string& reason) {
+    forgetPageOverlays();
     perform(&MainWindow::hideCefViewAndShowNativeView);
     ApplicationContext::preRegisterJSApplet(applets::kWebUI, createMainView(getMainViewID(), reason));
 }

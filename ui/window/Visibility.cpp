@@ -56,7 +56,8 @@ bool WindowController::closeType3WindowIfShown() {
     if (!signIn->isType3WindowVisible())
         return false;
     signIn->handleType3WindowClose();
-    return true;
+    // On the way out, the main window is hidden all the same.
+    return !context_.quitInProgress;
 }
 
 bool WindowController::withdrawMainWindow() {

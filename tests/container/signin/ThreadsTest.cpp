@@ -193,14 +193,18 @@ TEST_F(SignInThreads, TheSameFinalPageFromSeveralThreadsIsAnsweredOnce) {
 }
 
 TEST_F(SignInThreads, AStormOfEventsAndExpiriesLeavesAWorkflowThatWorks) {
+    // Through the callback of the view made last, so that the events keep reaching a view that there is.
+    const auto latestView = [&](const char* event, const std::string& data) {
+        support::ViewRequest(host).callback()(event, data.c_str());
+    };
     start();
     const std::function<void()> steps[] = {
         [] { send("ShowSignInWorkflow"); },
         [&] { clock.advance(kLoadTimeout); },
-        [&] { pageFails(); },
-        [&] { pageLoads(kLoginPage); },
-        [&] { pageLoads(kType3Page); },
-        [&] { pageLoads(kCompanyPage); },
+        [&] { latestView("CEF_ERROR", "<error><errorMsg>ERR_CONNECTION_REFUSED</errorMsg></error>"); },
+        [&] { latestView("OnLoadEnd", kLoginPage); },
+        [&] { latestView("OnLoadEnd", kType3Page); },
+        [&] { latestView("OnLoadEnd", kCompanyPage); },
         [] { send("HideUI"); },
         [] { send("CloseSignInView"); },
     };
@@ -209,9 +213,12 @@ TEST_F(SignInThreads, AStormOfEventsAndExpiriesLeavesAWorkflowThatWorks) {
             steps[(step + 2 * thread) % std::size(steps)]();
     });
 
-    // A timer's thread may still be taking turns, and then takes these too.
-    send("ShowSignInWorkflow");
-    pageLoads(kLoginPage);
+    // A timer's thread may still be taking turns, and then takes these too. The page of this start tells its view.
+    const std::string page = "https://id.example/final";
+    send("ShowSignInWorkflow", "<ZeltViewXml><ZeltUrl>" + page + "</ZeltUrl></ZeltViewXml>");
+    ASSERT_TRUE(support::eventually([&] { return support::ViewRequest(host).field("hostHTMLPath") == page; }));
+    callback = support::ViewRequest(host).callback();
+    pageLoads(page);
     pageLoads(kService + "?code=abc");
     ASSERT_TRUE(support::eventually([&] { return !responses().empty(); }));
     EXPECT_THAT(responses(), ElementsAre("<DeviceToken>abc</DeviceToken>"));

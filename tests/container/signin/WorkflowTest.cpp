@@ -116,6 +116,7 @@ TEST_F(SignInWorkflow, ASinglePageStartsAWorkflowOfItsOwnThatKeepsNoEarlierOutco
         ASSERT_EQ(responses().size(), 1);
 
         send("CreateZeltView", "<ZeltViewXml><ZeltUrl>https://id.example/terms</ZeltUrl></ZeltViewXml>");
+        callback = support::ViewRequest(host).callback();
         pageLoads("https://id.example/terms");
         host.take();
         pageLoads(kService + page);
@@ -322,9 +323,11 @@ TEST_F(SignInWorkflow, AViewThatTheEngineDidNotMakeIsNeverNamed) {
         start();
         EXPECT_EQ(told(), spinner() + createView(kLoginPage) + waiting(""));
         EXPECT_TRUE(timersComeTo(1));
+        // Whatever reports through its callback is no view of the module's.
         pageLoads(kLoginPage);
+        pageFails();
         send("CloseSignInView");
-        EXPECT_EQ(told(), hidden("") + event("QUENTA_SIGN_IN_LOADED Delegated_Sign_In=False"));
+        EXPECT_THAT(told(), IsEmpty());
         EXPECT_TRUE(timersComeTo(0));
     }
 }
