@@ -25,10 +25,11 @@ void reportItems(ApplicationContext& context, std::span<const char* const> ids, 
     menu->updateAppMenuToJS(items);
 }
 
+// A maximised size is the screen's: the size to keep is the one to come back to. The window never stays in full screen.
 void storeSizeAndMode(platform::Size frame, bool maximized) {
     const auto preferences = PreferenceManager::GetInstance();
     preferences->setWindowModePref(maximized ? WindowMode::Maximized : WindowMode::Normal);
-    if (frame.width > 0 && frame.height > 0)
+    if (!maximized && frame.width > 0 && frame.height > 0)
         preferences->setWindowSizePref(frame.width, frame.height);
 }
 

@@ -123,7 +123,21 @@ TEST_F(MainWindowTest, FinalizeSavesTheLatestSizeAndMode) {
     startUp();
     click("zoomButton");
     settle();
-    EXPECT_EQ(savedAtFinalize(), savedWindow("1440:900", "maximized"));
+    EXPECT_EQ(savedAtFinalize(), savedWindow("1111:777", "maximized"));
+
+    // The size is the one to come back to when the window is no longer maximised.
+    preferences.set(earlier);
+    startUp();
+    window().resize(1200, 800);
+    settle();
+    click("zoomButton");
+    settle();
+    EXPECT_TRUE(window().isMaximized());
+    send("TopNavDoubleClick");
+    settle();
+    send("TopNavDoubleClick");
+    settle();
+    EXPECT_EQ(savedAtFinalize(), savedWindow("1200:800", "maximized"));
 }
 
 TEST_F(MainWindowTest, ARelaunchMovesItOnlyForValidDims) {
