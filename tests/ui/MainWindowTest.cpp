@@ -177,6 +177,44 @@ TEST_F(MainWindowTest, AQuietStartStaysHiddenUntilAskedAndUntilThePageHasLoaded)
     EXPECT_FALSE(window().isVisible());
 }
 
+TEST_F(MainWindowTest, TheLaterOfShowAndHideBeforeTheLoadHoldsAfterIt) {
+    // "close" is the close button, which hides the window by default.
+    const struct {
+        Texts arguments;
+        Lines beforeLoad;
+        bool shown;
+    } cases[] = {
+        {{}, {"close"}, false},
+        {{}, {"HideUI"}, false},
+        {{}, {"HideApplicationUIWindow"}, false},
+        {{{"showwindow", "false"}}, {"ShowContainerWindow", "HideUI"}, false},
+        {{{"showwindow", "false"}}, {"ShowContainerWindow", "HideApplicationUIWindow"}, false},
+        {{{"showwindow", "false"}}, {"HideUI", "ShowContainerWindow"}, true},
+        {{}, {"close", "ShowContainerWindow"}, true},
+        {{{"dims", "30:40:1200:700:1"}}, {}, true},
+    };
+    for (const auto& [arguments, beforeLoad, shown] : cases) {
+        SCOPED_TRACE(testing::PrintToString(beforeLoad));
+        initializeModule();
+        send("StartCreateWindowWorkflow", startWorkflowData(arguments));
+        send("StartWorkflow", startWorkflowData(arguments));
+        settle();
+        for (const std::string& step : beforeLoad)
+            step == "close" ? click("closeButton") : void(send(step));
+        settle();
+        const Lines sent = sentAfter([] {
+            send("HostLoadComplete");
+            send("JSLoadComplete");
+        });
+        EXPECT_EQ(window().isVisible(), shown);
+        EXPECT_EQ(send("IsHoviVisible"), shown ? "true" : "false");
+        if (!shown) {
+            EXPECT_THAT(sent, testing::Not(testing::Contains(visibility(true))));
+        }
+        finalizeModule();
+    }
+}
+
 TEST_F(MainWindowTest, TheLastOfSeveralRequestsInOneTurnOfTheLoopHolds) {
     const Lines turns[] = {
         {"StartCreateWindowWorkflow", "HideUI"},
