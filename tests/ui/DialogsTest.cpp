@@ -99,6 +99,33 @@ TEST_F(DialogsTest, TheRequestSaysWhatMayBeChosenAndTheChoiceGoesBackToItsSender
     }
 }
 
+TEST_F(DialogsTest, AFileTypeThatIsNoPlainExtensionIsLeftOut) {
+    const struct {
+        std::vector<std::string> types;
+        QStringList filters;
+        std::string saved;
+        std::size_t dropped;
+    } cases[] = {
+        {{"application/pdf", "txt"}, {"*.txt"}, "report.txt", 1},
+        {{"txt/../../evil"}, {"All Files (*)"}, "report", 1},
+        {{"..\\evil", "*", "t?t", "[tx]t", "t xt", "\tpdf", "..", "md"}, {"*.md"}, "report.md", 7},
+        {{".pdf", "tar.gz"}, {"*.pdf *.tar.gz"}, "report.pdf", 0},
+    };
+    for (const auto& [types, filters, saved, dropped] : cases) {
+        SCOPED_TRACE(testing::PrintToString(types));
+        std::string fields = inFolder;
+        for (const std::string& type : types)
+            fields += xmlElement("fileTypes", type);
+        host.log.clear();
+        auto reply = sendFromThread("ShowSaveDialog", request(fields));
+        EXPECT_EQ(panel().nameFilters(), filters);
+        chooseInFilePanel({"report"});
+        await(std::move(reply));
+        EXPECT_THAT(responses(), ElementsAre(response({folder + "/" + saved})));
+        EXPECT_EQ(host.log.texts(50).size(), dropped);
+    }
+}
+
 TEST_F(DialogsTest, APanelStartsAtAFolderGivenByFileUrlOrPlainPathElseAtItsDefaultPlace) {
     const std::pair<std::string, std::string> starts[] = {
         {"", ""},
