@@ -260,6 +260,28 @@ TEST_P(OpenDialogTest, BlocksOnlyItsCallerUntilItIsClosedFromOutside) {
     expectCancelledBy([this] { send(kind.closingMessage); });
 }
 
+TEST_P(OpenDialogTest, HidesAndComesBackWithItsWindow) {
+    const auto shown = [this](bool dialog, bool window) {
+        const QWidget* main = findWidget("mainWindow");
+        return eventually(
+            [&] { return isShown(kind.widget) == dialog && (main->isVisible() && !main->isMinimized()) == window; });
+    };
+    const std::pair<std::function<void()>, std::function<void()>> pairs[] = {
+        {[] { send("HideUI"); }, [] { send("ShowContainerWindow"); }},
+        {[] { send("HideApplicationUIWindow"); }, [] { send("ShowTab"); }},
+        {[] { findWidget("mainWindow")->showMinimized(); }, [] { findWidget("mainWindow")->showNormal(); }},
+    };
+    expectCancelledBy([&] {
+        for (const auto& [hide, show] : pairs) {
+            hide();
+            EXPECT_TRUE(shown(false, false));
+            show();
+            EXPECT_TRUE(shown(true, true));
+        }
+        send(kind.closingMessage);
+    });
+}
+
 TEST_P(OpenDialogTest, QuittingCancelsItBeforeAskingAnyoneAndOpensNoOther) {
     host.respond("UIQuitWorkflow", [this](const MessageObject&) {
         EXPECT_FALSE(isShown(kind.widget));
