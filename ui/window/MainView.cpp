@@ -101,8 +101,10 @@ void WindowController::showMainView() {
     adjustTrafficLights();
 }
 
+// The loader is back until the page reports, or the fallback shows the page all the same.
 void WindowController::reCreateMainView(const std::string& reason) {
     perform(&MainWindow::hideCefViewAndShowNativeView);
+    startLaunchFallback();
     ApplicationContext::preRegisterJSApplet(applets::kWebUI, createMainView(getMainViewID(), reason));
 }
 
@@ -120,8 +122,10 @@ void WindowController::updateMainView() {
 void WindowController::hostLoadCompleted(bool isRecreatedView) {
     if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
         showMainApplicationWindow();
-    if (isRecreatedView)
+    if (isRecreatedView) {
+        launchFallbackTimer_.set(nullptr);
         performLater(&MainWindow::showCefViewAndHideNativeView);
+    }
 }
 
 void WindowController::jsLoadCompleted() {
