@@ -138,6 +138,14 @@ TEST_F(MainWindowTest, FinalizeSavesTheLatestSizeAndMode) {
     send("TopNavDoubleClick");
     settle();
     EXPECT_EQ(savedAtFinalize(), savedWindow("1200:800", "maximized"));
+
+    // The window does not stay in full screen, and keeps the size from before it.
+    preferences.set(earlier);
+    startUp();
+    window().showFullScreen();
+    EXPECT_TRUE(eventually([] { return !window().isFullScreen(); }));
+    settle();
+    EXPECT_EQ(savedAtFinalize(), savedWindow("1111:777", "normal"));
 }
 
 TEST_F(MainWindowTest, ARelaunchMovesItOnlyForValidDims) {
