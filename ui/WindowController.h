@@ -21,6 +21,9 @@
 
 class ApplicationContext;
 
+// The two windows that carry the menu bar in turn.
+enum class MenuCarrier { MainWindow, Type3Window };
+
 class WindowController : public AppletMessageManager {
 public:
     explicit WindowController(ApplicationContext& context) : context_(context) {}
@@ -69,6 +72,9 @@ public:
     void onVisibilityChange(bool visible, const std::string& reason);
     // On the main thread.
     void onFocusChange(bool focused);
+    // The page greys the items that make no sense while the window that carries the menu bar is minimised; the
+    // sign-in window carries it while it is open.
+    void onWindowMinimized(MenuCarrier window, bool minimized);
     bool isVisible() const { return isVisible_; }
 
     // Quitting: window/Quit.cpp
@@ -138,6 +144,10 @@ private:
 
     std::vector<std::string> runFilePanel(platform::FilePanelSettings settings);
 
+    // A sign-in window that goes while minimised hands the menu bar back to the main window.
+    void forgetType3Window();
+    void reportMenuItems(MenuCarrier window, bool enabled);
+
     ApplicationContext& context_;
 
     std::atomic<bool> windowCreated_ = false;
@@ -146,6 +156,12 @@ private:
     std::atomic<bool> isVisible_ = false;
     // Hides that the main thread's queue has not yet caught up with. Only that thread uses it.
     int hidesInQueue_ = 0;
+
+    struct Minimized {
+        bool mainWindow = false;
+        bool type3Window = false;
+    };
+    FenwoUtils::Guarded<Minimized> minimized_;
 
     FenwoUtils::Guarded<PageLoad> pageLoad_;
     std::atomic<bool> jsLoaded_ = false;

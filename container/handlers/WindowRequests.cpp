@@ -72,8 +72,9 @@ AppletMessageOutput ContainerMessageManager::handleUIQuit(const std::string& xml
     }
     // As with the menu's quit item, the page decides. It may have done so by the time the send returns.
     sendMessageToContainerJS("OnHandleMenuItemClick", "<id>kQuitLumivo</id>", kMainView);
-    if (!context->quitInProgress)
-        context->getWindowController()->showMainApplicationWindow();
+    if (context->quitInProgress)
+        return kTrue;
+    context->getWindowController()->showMainApplicationWindow();
     return kFalse;
 }
 

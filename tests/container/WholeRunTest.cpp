@@ -306,8 +306,8 @@ TEST_F(WholeRun, ThePageMayAnswerFromInsideTheRequestThatReachesIt) {
     EXPECT_TRUE(isShown("cefContainerView"));
     EXPECT_FALSE(isShown("loaderImageView"));
 
-    // The page agrees at once, and the window must not come back behind the quit.
-    send("handleUIQuit");
+    // The page agrees at once, and the window must not come back behind the quit. The reply says that it quits.
+    EXPECT_EQ(send("handleUIQuit"), "true");
     EXPECT_TRUE(hasTerminated());
     EXPECT_FALSE(isShown("mainWindow"));
 }

@@ -124,6 +124,33 @@ TEST_F(DialogsTest, AChoiceThatXMLCannotCarryIsLeftOutOfAReplyThatAStrictReaderT
               1);
 }
 
+TEST_F(DialogsTest, AFileTypeThatIsNoPlainExtensionIsLeftOut) {
+    const struct {
+        std::vector<std::string> types;
+        QStringList filters;
+        std::string saved;
+        std::size_t dropped;
+    } cases[] = {
+        {{"application/pdf", "txt"}, {"*.txt"}, "report.txt", 1},
+        {{"txt/../../evil"}, {"All Files (*)"}, "report", 1},
+        {{"..\\evil", "*", "t?t", "[tx]t", "t xt", "\tpdf", "..", "md"}, {"*.md"}, "report.md", 7},
+        {{".pdf", "tar.gz"}, {"*.pdf *.tar.gz"}, "report.pdf", 0},
+    };
+    for (const auto& [types, filters, saved, dropped] : cases) {
+        SCOPED_TRACE(testing::PrintToString(types));
+        std::string fields = inFolder;
+        for (const std::string& type : types)
+            fields += xmlElement("fileTypes", type);
+        host.log.clear();
+        auto reply = sendFromThread("ShowSaveDialog", request(fields));
+        EXPECT_EQ(panel().nameFilters(), filters);
+        chooseInFilePanel({"report"});
+        await(std::move(reply));
+        EXPECT_THAT(responses(), ElementsAre(response({folder + "/" + saved})));
+        EXPECT_EQ(host.log.texts(50).size(), dropped);
+    }
+}
+
 TEST_F(DialogsTest, APanelStartsAtAFolderGivenByFileUrlOrPlainPathElseAtItsDefaultPlace) {
     const std::pair<std::string, std::string> starts[] = {
         {"", ""},
@@ -295,6 +322,28 @@ protected:
 TEST_P(OpenDialogTest, BlocksOnlyItsCallerUntilItIsClosedFromOutside) {
     expectCancelledBy([this] { await(sendFromThread(kind.closingMessage)); });
     expectCancelledBy([this] { send(kind.closingMessage); });
+}
+
+TEST_P(OpenDialogTest, HidesAndComesBackWithItsWindow) {
+    const auto shown = [this](bool dialog, bool window) {
+        const QWidget* main = findWidget("mainWindow");
+        return eventually(
+            [&] { return isShown(kind.widget) == dialog && (main->isVisible() && !main->isMinimized()) == window; });
+    };
+    const std::pair<std::function<void()>, std::function<void()>> pairs[] = {
+        {[] { send("HideUI"); }, [] { send("ShowContainerWindow"); }},
+        {[] { send("HideApplicationUIWindow"); }, [] { send("ShowTab"); }},
+        {[] { findWidget("mainWindow")->showMinimized(); }, [] { findWidget("mainWindow")->showNormal(); }},
+    };
+    expectCancelledBy([&] {
+        for (const auto& [hide, show] : pairs) {
+            hide();
+            EXPECT_TRUE(shown(false, false));
+            show();
+            EXPECT_TRUE(shown(true, true));
+        }
+        send(kind.closingMessage);
+    });
 }
 
 TEST_P(OpenDialogTest, QuittingCancelsItBeforeAskingAnyoneAndOpensNoOther) {

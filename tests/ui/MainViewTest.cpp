@@ -131,6 +131,14 @@ TEST_F(MainViewTest, APageThatNeverReportsIsShownAfterThirtySeconds) {
     host.take();
     send("JSLoadComplete");
     EXPECT_THAT(transcript(host), IsEmpty());
+
+    // Nor is a reloaded page that never reports kept behind the loader.
+    send("RecreateView");
+    send("JSCleanupComplete");
+    settle();
+    EXPECT_TRUE(isShown("loaderImageView"));
+    ASSERT_TRUE(clock.elapse(kLaunchFallback));
+    expectLoaderGoneForGood();
 }
 
 }  // namespace

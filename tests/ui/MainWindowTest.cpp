@@ -123,7 +123,29 @@ TEST_F(MainWindowTest, FinalizeSavesTheLatestSizeAndMode) {
     startUp();
     click("zoomButton");
     settle();
-    EXPECT_EQ(savedAtFinalize(), savedWindow("1440:900", "maximized"));
+    EXPECT_EQ(savedAtFinalize(), savedWindow("1111:777", "maximized"));
+
+    // The size is the one to come back to when the window is no longer maximised.
+    preferences.set(earlier);
+    startUp();
+    window().resize(1200, 800);
+    settle();
+    click("zoomButton");
+    settle();
+    EXPECT_TRUE(window().isMaximized());
+    send("TopNavDoubleClick");
+    settle();
+    send("TopNavDoubleClick");
+    settle();
+    EXPECT_EQ(savedAtFinalize(), savedWindow("1200:800", "maximized"));
+
+    // The window does not stay in full screen, and keeps the size from before it.
+    preferences.set(earlier);
+    startUp();
+    window().showFullScreen();
+    EXPECT_TRUE(eventually([] { return !window().isFullScreen(); }));
+    settle();
+    EXPECT_EQ(savedAtFinalize(), savedWindow("1111:777", "normal"));
 }
 
 TEST_F(MainWindowTest, ARelaunchMovesItOnlyForValidDims) {
@@ -161,6 +183,44 @@ TEST_F(MainWindowTest, AQuietStartStaysHiddenUntilAskedAndUntilThePageHasLoaded)
     send("HideUI");
     send("HostLoadComplete");
     EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(MainWindowTest, TheLaterOfShowAndHideBeforeTheLoadHoldsAfterIt) {
+    // "close" is the close button, which hides the window by default.
+    const struct {
+        Texts arguments;
+        Lines beforeLoad;
+        bool shown;
+    } cases[] = {
+        {{}, {"close"}, false},
+        {{}, {"HideUI"}, false},
+        {{}, {"HideApplicationUIWindow"}, false},
+        {{{"showwindow", "false"}}, {"ShowContainerWindow", "HideUI"}, false},
+        {{{"showwindow", "false"}}, {"ShowContainerWindow", "HideApplicationUIWindow"}, false},
+        {{{"showwindow", "false"}}, {"HideUI", "ShowContainerWindow"}, true},
+        {{}, {"close", "ShowContainerWindow"}, true},
+        {{{"dims", "30:40:1200:700:1"}}, {}, true},
+    };
+    for (const auto& [arguments, beforeLoad, shown] : cases) {
+        SCOPED_TRACE(testing::PrintToString(beforeLoad));
+        initializeModule();
+        send("StartCreateWindowWorkflow", startWorkflowData(arguments));
+        send("StartWorkflow", startWorkflowData(arguments));
+        settle();
+        for (const std::string& step : beforeLoad)
+            step == "close" ? click("closeButton") : void(send(step));
+        settle();
+        const Lines sent = sentAfter([] {
+            send("HostLoadComplete");
+            send("JSLoadComplete");
+        });
+        EXPECT_EQ(window().isVisible(), shown);
+        EXPECT_EQ(send("IsHoviVisible"), shown ? "true" : "false");
+        if (!shown) {
+            EXPECT_THAT(sent, testing::Not(testing::Contains(visibility(true))));
+        }
+        finalizeModule();
+    }
 }
 
 TEST_F(MainWindowTest, TheLastOfSeveralRequestsInOneTurnOfTheLoopHolds) {

@@ -135,6 +135,28 @@ TEST_F(Type3Window, ReportsItsMenuItemsWhenMinimisedAndIsTheWindowThatComesBack)
     EXPECT_FALSE(mainWindow()->isVisible());
 }
 
+TEST_F(Type3Window, ItsMenuItemsComeBackWhenItClosesMinimised) {
+    const std::function<void()> ways[] = {
+        [] { send("HideUI"); },
+        [this] { pageLoads(kService + "?code=abc"); },
+        [this] { pageLoads(kType3Page); },
+    };
+    for (const auto& way : ways) {
+        reachType3Page();
+        type3Window()->showMinimized();
+        ASSERT_TRUE(eventually([&] { return !host.sent("OnUpdateAppMenu").empty(); }));
+        host.take();
+        way();
+        settle();
+        const auto updates = host.sent("OnUpdateAppMenu");
+        ASSERT_EQ(updates.size(), 1u);
+        EXPECT_EQ(updates[0].xmlData, kDeclaration +
+                                          "<data><menuItems><id>kMinimize</id><isEnabled>true</isEnabled></menuItems>"
+                                          "<menuItems><id>kZoom</id><isEnabled>true</isEnabled></menuItems></data>");
+        host.take();
+    }
+}
+
 TEST_F(Type3Window, ASecondOneLeavesNothingOfTheFirst) {
     reachLoginPage();
     pageLoads(kType3Page);

@@ -1,4 +1,5 @@
 // The open and save panels, and the authentication prompt.
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -35,9 +36,25 @@ std::string shownHost(std::string_view url) {
     return std::string(url.substr(0, headEnd)) + "\u2026" + std::string(url.substr(tailStart));
 }
 
+// A type becomes the panel's filter and the save answer's suffix, so it must be a name's last part and nothing else:
+// no folder, no pattern, no blank.
+bool isPlainExtension(std::string_view type) {
+    if (type.starts_with('.'))
+        type.remove_prefix(1);
+    constexpr std::string_view kForbidden = "/\\*?[]{}()";
+    const auto unfit = [&](unsigned char c) { return c <= ' ' || c == 0x7f || kForbidden.find(c) != kForbidden.npos; };
+    return !type.empty() && type.find_first_not_of('.') != type.npos && std::ranges::none_of(type, unfit);
+}
+
 }  // namespace
 
 std::vector<std::string> WindowController::runFilePanel(platform::FilePanelSettings settings) {
+    std::erase_if(settings.fileTypes, [](const std::string& type) {
+        if (type.empty() || isPlainExtension(type))
+            return false;
+        kLog.error("A file type that is no plain extension is left out: %s", type);
+        return true;
+    });
     const auto main = mainWindow_.get();
     platform::Window* parent = main ? &main->window() : nullptr;
     return dialogs_.run(std::make_shared<platform::FilePanel>(context_.desktop(), parent, std::move(settings)));

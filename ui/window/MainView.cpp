@@ -119,9 +119,11 @@ void WindowController::showMainView() {
     adjustTrafficLights();
 }
 
+// The loader is back until the page reports, or the fallback shows the page all the same.
 void WindowController::reCreateMainView(const std::string& reason) {
     forgetPageOverlays();
     perform(&MainWindow::hideCefViewAndShowNativeView);
+    startLaunchFallback();
     ApplicationContext::preRegisterJSApplet(applets::kWebUI, createMainView(getMainViewID(), reason));
 }
 
@@ -139,8 +141,10 @@ void WindowController::updateMainView() {
 void WindowController::hostLoadCompleted(bool isRecreatedView) {
     if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
         showMainApplicationWindow();
-    if (isRecreatedView)
+    if (isRecreatedView) {
+        launchFallbackTimer_.set(nullptr);
         performLater(&MainWindow::showCefViewAndHideNativeView);
+    }
 }
 
 void WindowController::jsLoadCompleted() {

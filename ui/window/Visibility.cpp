@@ -60,7 +60,10 @@ bool WindowController::closeType3WindowIfShown() {
     return !context_.quitInProgress;
 }
 
+// A hide is the later word: it cancels a show that waits for the page, and the mode that start-up chose.
 bool WindowController::withdrawMainWindow() {
+    windowMode_ = WindowMode::None;
+    pageLoad_.with([](PageLoad& load) { load.showWindowPending = false; });
     const bool wasShown = !appHidden_.exchange(true);
     perform([this](MainWindow& main) {
         main.hideWindow();

@@ -55,7 +55,10 @@ void ModalRun::cancel() {
     });
 }
 
-void ModalRun::placeOver(QDialog& dialog, const QWidget* window) {
+void ModalRun::placeOver(QDialog& dialog, WindowWidget* window) {
+    window_ = window;
+    if (window)
+        window->follow(dialog);
     if (!window || !window->isVisible())
         return;
     if (!dialog.testAttribute(Qt::WA_Resized))
@@ -100,6 +103,8 @@ void ModalRun::finish(Ending ending) {
 
 void ModalRun::release(Shell&) {
     finish(Ending::Aborted);
+    if (window_ && dialog_)
+        window_->unfollow(*dialog_);
     if (dialog_)
         dispose(std::move(dialog_));
     if (loop_)

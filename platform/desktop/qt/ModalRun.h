@@ -9,8 +9,10 @@
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QPointer>
 
 #include "platform/desktop/qt/Attachment.h"
+#include "platform/desktop/qt/WindowWidget.h"
 
 namespace platform {
 
@@ -24,8 +26,9 @@ public:
     void cancel();
 
 protected:
-    // Keeps `dialog` above the window and centres it there, if that is on the screen.
-    static void placeOver(QDialog& dialog, const QWidget* window);
+    // Keeps `dialog` above the window and centres it there, if that is on the screen. The dialog hides and comes back
+    // with the window while it is up.
+    void placeOver(QDialog& dialog, WindowWidget* window);
 
 private:
     // A dialog of Qt's own class, without a parent: it may have to outlive the module.
@@ -42,6 +45,7 @@ private:
     // Main thread only, while the dialog is up.
     std::unique_ptr<QDialog> dialog_;
     std::unique_ptr<QObject> listener_;  // null once the dialog has its ending
+    QPointer<WindowWidget> window_;
     QEventLoop* loop_ = nullptr;
     Ending ending_ = Ending::Aborted;
 

@@ -41,6 +41,7 @@ WindowWidget::WindowWidget(const WindowSettings& settings, WindowEvents events, 
 
 // Before the widgets go, of which the bar would be one.
 WindowWidget::~WindowWidget() {
+    followers_.clear();
     if (menuBar_)
         menuBar_->leave(*this);
 }
@@ -130,7 +131,14 @@ bool WindowWidget::event(QEvent* event) {
             break;
         case QEvent::WindowStateChange:
             stateChanged();
+            keepDialogsInStep();
             break;
+        case QEvent::Hide:
+        case QEvent::Show: {
+            const bool handled = QWidget::event(event);
+            keepDialogsInStep();
+            return handled;
+        }
         case QEvent::ActivationChange:
             if (std::exchange(active_, isActiveWindow()) != isActiveWindow())
                 (active_ ? events_.activated : events_.deactivated)();
@@ -149,6 +157,31 @@ void WindowWidget::stateChanged() {
     if (std::exchange(minimized_, isMinimized()) != isMinimized())
         (minimized_ ? events_.minimized : events_.restored)();
     followSize();
+}
+
+void WindowWidget::follow(QDialog& dialog) {
+    followers_.push_back({&dialog});
+}
+
+void WindowWidget::unfollow(const QDialog& dialog) {
+    std::erase_if(followers_, [&](const Follower& follower) { return follower.dialog == &dialog; });
+}
+
+void WindowWidget::keepDialogsInStep() {
+    const bool away = !isVisible() || isMinimized();
+    for (Follower& follower : followers_) {
+        QDialog* dialog = follower.dialog;
+        if (!dialog)
+            continue;
+        if (away && dialog->isVisible()) {
+            follower.hidden = true;
+            dialog->hide();
+        } else if (!away && std::exchange(follower.hidden, false)) {
+            dialog->show();
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    }
 }
 
 // A window manager tells the new size and the new state one after the other, in either order; both lead here.

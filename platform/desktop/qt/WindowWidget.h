@@ -1,6 +1,10 @@
 // The top-level widget behind a Window. It tells its events as they happen, from inside Qt's own.
 #pragma once
 
+#include <vector>
+
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/desktop/Window.h"
@@ -34,7 +38,19 @@ public:
     void setFrame(Rect frame);
     void focusContent();
 
+    // The dialog hides with this window, minimised too, and comes back with it, until unfollow(). A window that is
+    // destroyed leaves its dialogs as they are.
+    void follow(QDialog& dialog);
+    void unfollow(const QDialog& dialog);
+
 private:
+    struct Follower {
+        QPointer<QDialog> dialog;
+        bool hidden = false;  // by this window
+    };
+
+    void keepDialogsInStep();
+
     bool event(QEvent* event) override;
     void stateChanged();
     void followSize();
@@ -44,6 +60,7 @@ private:
     QWidget* content_;
     std::unique_ptr<WindowChrome> chrome_;
     bool hiddenWithApplication_ = false;
+    std::vector<Follower> followers_;
 
     // As last told.
     QSize size_;
