@@ -194,4 +194,43 @@ std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const
     return OpenedFolder{std::move(folder), true};
 }
 
+std::optional<std::vector<OpenedFolder>> walkFolders(const std::string& base, const std::vector<std::string>& parts,
+                                                     const FolderMaking& making, Links links) {
+    std::vector<OpenedFolder> walked;
+    walked.push_back({openFolderSafely(base, links)});
+    if (!walked.back().folder)
+        return std::nullopt;
+    for (const std::string& part : parts) {
+        std::optional<OpenedFolder> next = openOrMakeFolder(walked.back().folder, part, making);
+        if (!next)
+            return std::nullopt;
+        walked.push_back(std::move(*next));
+    }
+    walked.erase(walked.begin());
+    return walked;
+}
+
+bool makeFolderPath(const std::string& path, const FolderMaking& making) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    std::vector<std::string> parts;
+    for (const std::filesystem::path& part : absolute.lexically_normal().relative_path()) {
+        if (!part.empty())
+            parts.push_back(part);
+    }
+    if (error)
+        return false;
+    // From the deepest folder that stands, down.
+    for (std::size_t standing = parts.size();; --standing) {
+        std::string prefix;
+        for (std::size_t part = 0; part < standing; ++part)
+            prefix += '/' + parts[part];
+        if (openFolderSafely(prefix.empty() ? "/" : prefix, Links::followedWhereOnlyRootCanPlantThem))
+            return walkFolders(prefix.empty() ? "/" : prefix, {parts.begin() + standing, parts.end()}, making)
+                .has_value();
+        if (standing == 0)
+            return false;
+    }
+}
+
 }  // namespace platform
