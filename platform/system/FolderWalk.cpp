@@ -170,7 +170,7 @@ std::error_code removeIn(const FileDescriptor& folder, const std::string& name, 
 
 std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const std::string& name,
                                              const FolderMaking& making) {
-    const auto& [mode, exactMode, handTo, mustBeTheirs] = making;
+    const auto& [mode, exactMode, handTo, mustBeTheirs, _] = making;
     if (name.empty() || name == "." || name == ".." || name.find('/') != name.npos)
         return std::nullopt;
     const bool made = mkdirat(parent.get(), name.c_str(), mode) == 0;
@@ -194,12 +194,17 @@ std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const
     return OpenedFolder{std::move(folder), true};
 }
 
-std::optional<std::vector<OpenedFolder>> walkFolders(const std::string& base, const std::vector<std::string>& parts,
-                                                     const FolderMaking& making, Links links) {
+namespace {
+
+std::optional<std::vector<OpenedFolder>> walkFrom(FileDescriptor base, const std::vector<std::string>& parts,
+                                                  FolderMaking making) {
     std::vector<OpenedFolder> walked;
-    walked.push_back({openFolderSafely(base, links)});
-    if (!walked.back().folder)
+    walked.push_back({std::move(base)});
+    struct stat status {};
+    if (!walked.back().folder || (making.handToOwnerOfStanding && fstat(walked.back().folder.get(), &status) != 0))
         return std::nullopt;
+    if (making.handToOwnerOfStanding)
+        making.handTo = FolderOwner{status.st_uid, status.st_gid};
     for (const std::string& part : parts) {
         std::optional<OpenedFolder> next = openOrMakeFolder(walked.back().folder, part, making);
         if (!next)
@@ -210,11 +215,18 @@ std::optional<std::vector<OpenedFolder>> walkFolders(const std::string& base, co
     return walked;
 }
 
+}  // namespace
+
+std::optional<std::vector<OpenedFolder>> walkFolders(const std::string& base, const std::vector<std::string>& parts,
+                                                     const FolderMaking& making, Links links) {
+    return walkFrom(openFolderSafely(base, links), parts, making);
+}
+
 bool makeFolderPath(const std::string& path, const FolderMaking& making) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const fs::path absolute = fs::absolute(path, error);
     std::vector<std::string> parts;
-    for (const std::filesystem::path& part : absolute.lexically_normal().relative_path()) {
+    for (const fs::path& part : absolute.lexically_normal().relative_path()) {
         if (!part.empty())
             parts.push_back(part);
     }
@@ -225,9 +237,9 @@ bool makeFolderPath(const std::string& path, const FolderMaking& making) {
         std::string prefix;
         for (std::size_t part = 0; part < standing; ++part)
             prefix += '/' + parts[part];
-        if (openFolderSafely(prefix.empty() ? "/" : prefix, Links::followedWhereOnlyRootCanPlantThem))
-            return walkFolders(prefix.empty() ? "/" : prefix, {parts.begin() + standing, parts.end()}, making)
-                .has_value();
+        if (FileDescriptor folder =
+                openFolderSafely(prefix.empty() ? "/" : prefix, Links::followedWhereOnlyRootCanPlantThem))
+            return walkFrom(std::move(folder), {parts.begin() + standing, parts.end()}, making).has_value();
         if (standing == 0)
             return false;
     }

@@ -66,6 +66,9 @@ struct FolderMaking {
     std::optional<FolderOwner> handTo;
     // Whether a folder that stands there already must be `handTo`'s.
     bool mustBeTheirs = false;
+    // Whether, in place of `handTo`, a folder made is given the owner of the folder that the walk starts from, as it
+    // holds it: not whatever a look by name gave a moment before.
+    bool handToOwnerOfStanding = false;
 };
 
 // The folder `name` in `parent`, made when missing. None when it is a link or no folder, or is not `handTo`'s where
