@@ -219,11 +219,8 @@ std::string scratchPathBeside(const std::string& path) {
 }
 
 bool replaceFile(const std::string& path, std::string_view content) {
-    const fs::path item = fs::path(path).lexically_normal();
-    const fs::path name = item.has_filename() ? item.filename() : item.parent_path().filename();
-    const fs::path parent = (item.has_filename() ? item : item.parent_path()).parent_path();
-    const FileDescriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder && !name.empty() && replaceFileIn(folder, name, content);
+    const std::optional<ItemInFolder> item = openParentSafely(path, Links::followedWhereOnlyRootCanPlantThem);
+    return item && replaceFileIn(item->folder, item->name, content);
 }
 
 bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content) {
