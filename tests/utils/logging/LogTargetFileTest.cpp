@@ -89,7 +89,7 @@ protected:
 
     // A folder that only root may enter, as the application's own are.
     std::string rootOnlyFolder(const std::string& relative) const {
-        const std::string folder = sandbox_.makeFolder(relative);
+        std::string folder = sandbox_.makeFolder(relative);
         fs::permissions(folder, fs::perms(0700));
         return folder;
     }
@@ -123,6 +123,11 @@ TEST_F(LogFileOfAnotherUser, FoldersThatRootMakesBelongToTheConsoleUser) {
             EXPECT_EQ(accessOf(folder.append(name)), std::tuple(user_.uid, user_.gid, mode)) << folder;
         }
     }
+    // So are those that a log's own folder needs on the way.
+    const std::string family = user_.home + "/Library/Logs/Lumivo";
+    EXPECT_TRUE(createDirectoryPath(family + "/Other/deeper"));
+    for (const std::string& made : {family + "/Other", family + "/Other/deeper"})
+        EXPECT_EQ(std::get<0>(accessOf(made)), user_.uid) << made;
 }
 
 // A part of the way that is a link, or is not the user's, ends it: nothing is made there, nor handed over.
