@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
         fs::path destination = fs::absolute(operands[1]).lexically_normal();
         if (!destination.has_filename())
             destination = destination.parent_path();
-        // A link named as the destination leads to the folder that it names, where the walk may follow it.
-        for (int hops = 0; fs::is_symlink(destination) && hops < kMostLinks; ++hops) {
+        // A link named as the destination leads to the folder that it names, where the walk may follow it; a link to
+        // anything else is replaced, as whatever stands in the way of a copy is.
+        for (int hops = 0; fs::is_symlink(destination) && fs::is_directory(destination) && hops < kMostLinks; ++hops) {
             if (!platform::openFolderSafely(destination, platform::Links::followedWhereOnlyRootCanPlantThem))
                 throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels));
             destination = (destination.parent_path() / fs::read_symlink(destination)).lexically_normal();

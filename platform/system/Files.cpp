@@ -69,8 +69,9 @@ bool liesWithin(const fs::path& path, const fs::path& folder) {
     return *relative.begin() != "..";
 }
 
+// What the last call that failed gave, or, where no call failed and a name was simply refused, that.
 std::error_code lastError() {
-    return {errno, std::generic_category()};
+    return {errno != 0 ? errno : EINVAL, std::generic_category()};
 }
 
 bool copyBytes(int from, int to) {
@@ -246,6 +247,7 @@ std::error_code copyTree(const std::string& source, const std::string& destinati
         return failure.code();
     }
     // Only links that no one but root can have planted are followed on the way to either.
+    errno = 0;
     const std::optional<ItemInFolder> from = openParentSafely(source, Links::followedWhereOnlyRootCanPlantThem);
     if (!from)
         return lastError();
