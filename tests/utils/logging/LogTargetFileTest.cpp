@@ -153,6 +153,19 @@ TEST_F(LogFileOfAnotherUser, FolderIsMadeOnlyAlongTheUsersOwnFolders) {
         EXPECT_THAT(platform::entriesOf(closed), IsEmpty()) << plant;
         EXPECT_EQ(accessOf(closed), std::tuple(0U, 0U, 0700U)) << plant;
     }
+
+    // Below a Logs folder of the user's own, the product's folders are walked as the others are.
+    for (const char* planted : {"/Lumivo", "/Lumivo/Parvo"}) {
+        fs::remove_all(library);
+        fs::create_directories(library + "/Logs/Lumivo");
+        for (const std::string& folder : {library, library + "/Logs", library + "/Logs/Lumivo"})
+            giveToUser(folder);
+        fs::remove(library + "/Logs" + planted);
+        fs::create_directory_symlink(closed, library + "/Logs" + planted);
+        EXPECT_FALSE(target_.setLogFile(nullptr, nullptr)) << planted;
+        EXPECT_THAT(platform::entriesOf(closed), IsEmpty()) << planted;
+        EXPECT_EQ(accessOf(closed), std::tuple(0U, 0U, 0700U)) << planted;
+    }
 }
 
 // The user swaps "Lumivo" for a link to a folder of root's again and again, while root makes the product's folder:
