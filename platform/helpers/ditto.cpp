@@ -1,13 +1,20 @@
 // ditto [--noqtn] SOURCE DESTINATION
 // Copies a file, or merges a folder's contents into DESTINATION, which is made when it is missing.
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/system/Files.h"
+#include "platform/system/FolderWalk.h"
 
 namespace fs = std::filesystem;
+
+// As many links as the system itself follows in one path.
+constexpr int kMostLinks = 40;
 
 int main(int argc, char** argv) {
     std::vector<std::string> operands(argv + 1, argv + argc);
@@ -19,12 +26,24 @@ int main(int argc, char** argv) {
     }
 
     try {
-        // Links named on the command line are followed; links inside a folder are copied as links.
+        // Links named on the command line are followed; links inside a folder are copied as links. On the way to the
+        // destination, only links that no one but root can have planted are followed, and what is missing of it is
+        // made one folder at a time, so that a user's link leads the copy nowhere else.
         const fs::path source = fs::canonical(operands[0]);
-        fs::path destination = fs::weakly_canonical(fs::absolute(operands[1]));
+        fs::path destination = fs::absolute(operands[1]).lexically_normal();
+        if (!destination.has_filename())
+            destination = destination.parent_path();
+        // A link named as the destination leads to the folder that it names, where the walk may follow it; a link to
+        // anything else is replaced, as whatever stands in the way of a copy is.
+        for (int hops = 0; fs::is_symlink(destination) && fs::is_directory(destination) && hops < kMostLinks; ++hops) {
+            if (!platform::openFolderSafely(destination, platform::Links::followedWhereOnlyRootCanPlantThem))
+                throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+            destination = (destination.parent_path() / fs::read_symlink(destination)).lexically_normal();
+        }
         if (!fs::is_directory(source) && fs::is_directory(destination))
             destination /= source.filename();
-        fs::create_directories(destination.parent_path());
+        if (!platform::makeFolderPath(destination.parent_path(), {ACCESSPERMS, false}))
+            throw std::system_error(errno, std::generic_category());
         if (const std::error_code error = platform::copyTree(source, destination))
             throw std::system_error(error);
     } catch (const std::system_error& failure) {

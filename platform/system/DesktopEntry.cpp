@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -32,10 +31,14 @@ std::string unescaped(const std::string& value) {
     return text;
 }
 
-// The keys of the main group; the other groups describe extra actions.
+// Far more than an entry of a few lines needs.
+constexpr std::size_t kMostBytes = 1 << 20;
+
+// The keys of the main group; the other groups describe extra actions. Only a regular file is read, and only so far:
+// a pipe or a device that someone put in an entry's place would hold the look-up for good.
 std::map<std::string, std::string> readKeys(const std::string& path) {
     std::map<std::string, std::string> keys;
-    std::ifstream file(path);
+    std::istringstream file(readFile(path, kMostBytes).value_or(""));
     bool inMainGroup = false;
     for (std::string line; std::getline(file, line);) {
         if (line.starts_with('['))

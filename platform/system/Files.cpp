@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,31 +69,77 @@ bool liesWithin(const fs::path& path, const fs::path& folder) {
     return *relative.begin() != "..";
 }
 
-void copyItem(const fs::path& source, const fs::path& destination) {
-    const fs::file_status status = fs::symlink_status(source);
-    // What stands in the way is removed and never written through, as it may be a link.
-    if (const fs::file_status present = fs::symlink_status(destination);
-        fs::exists(status) && !fs::is_directory(present))
-        fs::remove(destination);
+// What the last call that failed gave, or, where no call failed and a name was simply refused, that.
+std::error_code lastError() {
+    return {errno != 0 ? errno : EINVAL, std::generic_category()};
+}
 
-    if (fs::is_symlink(status))
-        return fs::copy_symlink(source, destination);
-    if (fs::is_directory(status)) {
-        // Private while it fills, and writable even when the source is not.
-        const bool isNew = mkdir(destination.c_str(), S_IRWXU) == 0;
-        if (!isNew)
-            fs::create_directory(destination);
-        for (const fs::path& name : namesIn(source))
-            copyItem(source / name, destination / name);
-        if (!isNew)
-            return;
-        fs::permissions(destination, status.permissions());
-    } else {
-        fs::copy_file(source, destination);
-        // The copy has a new owner, whose rights it must not lend to whoever runs it.
-        fs::permissions(destination, status.permissions() & fs::perms::all);
+bool copyBytes(int from, int to) {
+    std::array<char, 65536> block;
+    while (true) {
+        const ssize_t count = TEMP_FAILURE_RETRY(read(from, block.data(), block.size()));
+        if (count <= 0)
+            return count == 0;
+        if (!writeAll(to, std::string_view(block.data(), count)))
+            return false;
     }
-    fs::last_write_time(destination, fs::last_write_time(source));
+}
+
+// The item `name` of one held folder, copied as `as` into another. Each folder is entered through a descriptor of
+// its own, and nothing is looked up by path, so that a folder swapped for a link meanwhile leads neither the reading
+// nor the writing elsewhere.
+std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, const FileDescriptor& to,
+                           const std::string& as) {
+    struct stat status {};
+    if (fstatat(from.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return lastError();
+    // What stands in the way is removed and never written through, as it may be a link.
+    if (struct stat present{}; fstatat(to.get(), as.c_str(), &present, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               !S_ISDIR(present.st_mode) && unlinkat(to.get(), as.c_str(), 0) != 0)
+        return lastError();
+
+    const timespec times[] = {{0, UTIME_OMIT}, status.st_mtim};
+    if (S_ISLNK(status.st_mode)) {
+        std::array<char, PATH_MAX> target;
+        const ssize_t length = readlinkat(from.get(), name.c_str(), target.data(), target.size());
+        if (length < 0 || length == static_cast<ssize_t>(target.size()))
+            return length < 0 ? lastError() : std::make_error_code(std::errc::filename_too_long);
+        return symlinkat(std::string(target.data(), length).c_str(), to.get(), as.c_str()) == 0 ? std::error_code()
+                                                                                                : lastError();
+    }
+    if (S_ISDIR(status.st_mode)) {
+        const FileDescriptor source(openat(from.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!source)
+            return lastError();
+        // Private while it fills, and writable even when the source is not.
+        std::optional<OpenedFolder> copy = openOrMakeFolder(to, as, {S_IRWXU});
+        if (!copy)
+            return lastError();
+        for (const std::string& entry : platform::namesIn(source)) {
+            if (const std::error_code error = copyItemAt(source, entry, copy->folder, entry))
+                return error;
+        }
+        if (!copy->made)
+            return {};
+        if (fchmod(copy->folder.get(), status.st_mode & ALLPERMS) != 0 || futimens(copy->folder.get(), times) != 0)
+            return lastError();
+        return {};
+    }
+    if (!S_ISREG(status.st_mode))
+        return std::make_error_code(std::errc::not_supported);
+    const FileDescriptor input(openat(from.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (!input || fstat(input.get(), &opened) != 0)
+        return lastError();
+    if (!S_ISREG(opened.st_mode))
+        return std::make_error_code(std::errc::not_supported);
+    const FileDescriptor output(
+        openat(to.get(), as.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    // The copy has a new owner, whose rights it must not lend to whoever runs it.
+    if (!output || !copyBytes(input.get(), output.get()) || fchmod(output.get(), opened.st_mode & ACCESSPERMS) != 0 ||
+        futimens(output.get(), times) != 0)
+        return lastError();
+    return {};
 }
 
 bool sameItem(const fs::path& first, const fs::path& second) {
@@ -173,11 +220,8 @@ std::string scratchPathBeside(const std::string& path) {
 }
 
 bool replaceFile(const std::string& path, std::string_view content) {
-    const fs::path item = fs::path(path).lexically_normal();
-    const fs::path name = item.has_filename() ? item.filename() : item.parent_path().filename();
-    const fs::path parent = (item.has_filename() ? item : item.parent_path()).parent_path();
-    const FileDescriptor folder(open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder && !name.empty() && replaceFileIn(folder, name, content);
+    const std::optional<ItemInFolder> item = openParentSafely(path, Links::followedWhereOnlyRootCanPlantThem);
+    return item && replaceFileIn(item->folder, item->name, content);
 }
 
 bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content) {
@@ -199,11 +243,18 @@ std::error_code copyTree(const std::string& source, const std::string& destinati
         std::error_code absent;
         if (fs::is_symlink(source) ? fs::equivalent(source, destination, absent) : liesWithin(destination, source))
             return std::make_error_code(std::errc::invalid_argument);
-        copyItem(source, destination);
-        return {};
     } catch (const fs::filesystem_error& failure) {
         return failure.code();
     }
+    // Only links that no one but root can have planted are followed on the way to either.
+    errno = 0;
+    const std::optional<ItemInFolder> from = openParentSafely(source, Links::followedWhereOnlyRootCanPlantThem);
+    if (!from)
+        return lastError();
+    const std::optional<ItemInFolder> to = openParentSafely(destination, Links::followedWhereOnlyRootCanPlantThem);
+    if (!to)
+        return lastError();
+    return copyItemAt(from->folder, from->name, to->folder, to->name);
 }
 
 bool haveSameContents(const std::string& first, const std::string& second) {

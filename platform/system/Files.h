@@ -27,7 +27,8 @@ std::vector<std::string> entriesOf(const std::string& folder);
 // A fresh hidden name in the folder of `path`, from which a rename can take its place.
 std::string scratchPathBeside(const std::string& path);
 
-// Writes, flushes, renames: a reader sees the old content or the new, whatever happens. The mode is kept.
+// Writes, flushes, renames: a reader sees the old content or the new, whatever happens. The mode is kept. Of the links
+// on the way, only those that no one but root can have planted are followed.
 bool replaceFile(const std::string& path, std::string_view content);
 // The same for the file `name` in a folder that is held, so that nothing of it is looked up by path again.
 bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content);

@@ -170,7 +170,7 @@ std::error_code removeIn(const FileDescriptor& folder, const std::string& name, 
 
 std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const std::string& name,
                                              const FolderMaking& making) {
-    const auto& [mode, exactMode, handTo, mustBeTheirs] = making;
+    const auto& [mode, exactMode, handTo, mustBeTheirs, _] = making;
     if (name.empty() || name == "." || name == ".." || name.find('/') != name.npos)
         return std::nullopt;
     const bool made = mkdirat(parent.get(), name.c_str(), mode) == 0;
@@ -192,6 +192,57 @@ std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const
     if (handTo)
         std::ignore = fchown(folder.get(), handTo->user, handTo->group);
     return OpenedFolder{std::move(folder), true};
+}
+
+namespace {
+
+std::optional<std::vector<OpenedFolder>> walkFrom(FileDescriptor base, const std::vector<std::string>& parts,
+                                                  FolderMaking making) {
+    std::vector<OpenedFolder> walked;
+    walked.push_back({std::move(base)});
+    struct stat status {};
+    if (!walked.back().folder || (making.handToOwnerOfStanding && fstat(walked.back().folder.get(), &status) != 0))
+        return std::nullopt;
+    if (making.handToOwnerOfStanding)
+        making.handTo = FolderOwner{status.st_uid, status.st_gid};
+    for (const std::string& part : parts) {
+        std::optional<OpenedFolder> next = openOrMakeFolder(walked.back().folder, part, making);
+        if (!next)
+            return std::nullopt;
+        walked.push_back(std::move(*next));
+    }
+    walked.erase(walked.begin());
+    return walked;
+}
+
+}  // namespace
+
+std::optional<std::vector<OpenedFolder>> walkFolders(const std::string& base, const std::vector<std::string>& parts,
+                                                     const FolderMaking& making, Links links) {
+    return walkFrom(openFolderSafely(base, links), parts, making);
+}
+
+bool makeFolderPath(const std::string& path, const FolderMaking& making) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    std::vector<std::string> parts;
+    for (const fs::path& part : absolute.lexically_normal().relative_path()) {
+        if (!part.empty())
+            parts.push_back(part);
+    }
+    if (error)
+        return false;
+    // From the deepest folder that stands, down.
+    for (std::size_t standing = parts.size();; --standing) {
+        std::string prefix;
+        for (std::size_t part = 0; part < standing; ++part)
+            prefix += '/' + parts[part];
+        if (FileDescriptor folder =
+                openFolderSafely(prefix.empty() ? "/" : prefix, Links::followedWhereOnlyRootCanPlantThem))
+            return walkFrom(std::move(folder), {parts.begin() + standing, parts.end()}, making).has_value();
+        if (standing == 0)
+            return false;
+    }
 }
 
 }  // namespace platform

@@ -66,11 +66,26 @@ struct FolderMaking {
     std::optional<FolderOwner> handTo;
     // Whether a folder that stands there already must be `handTo`'s.
     bool mustBeTheirs = false;
+    // Whether, in place of `handTo`, a folder made is given the owner of the folder that the walk starts from, as it
+    // holds it: not whatever a look by name gave a moment before.
+    bool handToOwnerOfStanding = false;
 };
 
 // The folder `name` in `parent`, made when missing. None when it is a link or no folder, or is not `handTo`'s where
 // it must be.
 std::optional<OpenedFolder> openOrMakeFolder(const FileDescriptor& parent, const std::string& name,
                                              const FolderMaking& making);
+
+// The folders `parts` below `base`, each one made when missing as `making` says. None when a part is a link or no
+// folder, or is not the user's where it must be: then nothing further is made. `base` is reached as `links` says. The
+// descriptors held come in the order of `parts`.
+std::optional<std::vector<OpenedFolder>> walkFolders(const std::string& base, const std::vector<std::string>& parts,
+                                                     const FolderMaking& making,
+                                                     Links links = Links::followedWhereOnlyRootCanPlantThem);
+
+// Every folder of `path`, walked by descriptor and made when missing, so that each one made lies where the path says:
+// of what stands, only links that no one but root can have planted are followed, and a missing part is made relative
+// to its parent.
+bool makeFolderPath(const std::string& path, const FolderMaking& making);
 
 }  // namespace platform

@@ -4,6 +4,11 @@
 #include <iterator>
 #include <mutex>
 
+#include <fcntl.h>
+
+#include "platform/system/FileDescriptor.h"
+#include "platform/system/Files.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Liveness.h"
 #include "utils/files/FileUtils.h"
 #include "utils/logging/LogText.h"
@@ -18,6 +23,16 @@ constexpr const char* kIdFileNames[] = {"temp_quarl_wid", "temp_ins_quarl_wid", 
 
 constexpr std::string_view kFallbackId = "{WDEFAULT-D7CA-4F31-B4C0-15DB86C98250}";
 constexpr std::size_t kIdLength = kFallbackId.size();
+
+// The id stored in the user's folder, read from that folder held and never through a link, with which a user could
+// have root send any file's first bytes as an id.
+std::optional<std::string> storedId(const std::string& path) {
+    const std::optional<platform::ItemInFolder> item =
+        platform::openParentSafely(path, platform::Links::followedWhereOnlyRootCanPlantThem);
+    const platform::FileDescriptor file(
+        item ? openat(item->folder.get(), item->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
+    return file ? platform::readFile(platform::descriptorPath(file), kIdLength) : std::nullopt;
+}
 
 }  // namespace
 
@@ -42,9 +57,8 @@ std::string AnalyticsFramework::fetchWorkflowID(WorkflowIdType type) {
     // Two threads that both find no id must not go away with two different ones.
     static std::mutex fetching;
     const std::lock_guard lock(fetching);
-    if (std::string stored;
-        FileUtils::PathExists(path) && FileUtils::LoadContentOfFileAtPath(path, stored) && stored.size() >= kIdLength)
-        return stored.substr(0, kIdLength);
+    if (const std::optional<std::string> stored = storedId(path); stored && stored->size() >= kIdLength)
+        return *stored;
 
     std::string guid;
     std::string id = StringUtils::GUIDString(guid) ? '{' + guid + '}' : std::string(kFallbackId);

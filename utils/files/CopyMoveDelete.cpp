@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -133,9 +134,10 @@ public:
     explicit Draft(const std::string& destination) : path_(platform::scratchPathBeside(destination)) {}
     Draft(const Draft&) = delete;
     Draft& operator=(const Draft&) = delete;
+    // Removed from the folder held, so that a folder swapped for a link meanwhile loses nothing.
     ~Draft() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        if (const std::optional<platform::ItemInFolder> draft = heldParentOf(path_))
+            std::ignore = platform::removeIn(draft->folder, draft->name, true);
     }
 
     const std::string& path() const { return path_; }

@@ -109,15 +109,17 @@ constexpr KnownFolder kKnownFolders[] = {
     {PATH_TYPE_ULVAR_x86, local<ApplicationSupport>, "/Kavrin/Ulvar"},
 };
 
-std::optional<Owner> ownerToInherit(const std::string& path, Logger* logger) {
+// Whether the folders made are to have the owner of the one that stands: not when that one is a link. The owner given
+// is the one of the folder that the walk holds, which the name may no longer lead to.
+bool inheritsOwner(const std::string& path, Logger* logger) {
     const std::string existing = FileUtils::GetExistentParentDirectory(path);
     kFileLog.to(logger).info(" shouldSetPermission is true, parent folder found  =  %s ", existing);
     struct stat status {};
     if (lstat(existing.c_str(), &status) != 0 || S_ISLNK(status.st_mode))
-        return std::nullopt;
+        return false;
     kFileLog.to(logger).info("shouldSetPermission is true,owner =%d,group =%d", static_cast<int>(status.st_uid),
                              static_cast<int>(status.st_gid));
-    return Owner{status.st_uid, status.st_gid};
+    return true;
 }
 
 }  // namespace
@@ -143,9 +145,9 @@ bool FileUtils::CreateDirectoryAtPath(PathType type, std::string& out, bool setO
 }
 
 bool FileUtils::CreateDirectoryAtPathEx(const std::string& path, Logger* logger, bool shouldSetPermission) {
-    const platform::FolderMaking making = shouldSetPermission
-                                              ? platform::FolderMaking{0775, true, ownerToInherit(path, logger)}
-                                              : platform::FolderMaking{ACCESSPERMS, false};
+    const platform::FolderMaking making =
+        shouldSetPermission ? platform::FolderMaking{.mode = 0775, .handToOwnerOfStanding = inheritsOwner(path, logger)}
+                            : platform::FolderMaking{ACCESSPERMS, false};
     if (!path.empty() && makeFolderPath(path, making))
         return true;
     kFileLog.to(logger).error("Failed to create directory at path ex %s ", path);

@@ -145,7 +145,9 @@ bool getFileSize(const std::string& path, long long& size) {
 }
 
 bool createDirectoryPath(const std::string& path) {
-    return !path.empty() && FenwoUtils::makeFolderPath(path, {ACCESSPERMS, false});
+    // A folder that stayed root's in the user's Logs would shut the user's own runs out of it.
+    return !path.empty() &&
+           FenwoUtils::makeFolderPath(path, {.mode = ACCESSPERMS, .exactMode = false, .handToOwnerOfStanding = true});
 }
 
 bool renamePathToPath(const std::string& from, const std::string& to) {

@@ -33,6 +33,7 @@ bool fileExistsAtPath(const std::string& path);
 bool folderExitsAtPath(const std::string& path);
 bool getFileSize(const std::string& path, long long& size);
 
+// What is missing of the folder, each one made given the owner of the folder that it is made in.
 bool createDirectoryPath(const std::string& path);
 bool renamePathToPath(const std::string& from, const std::string& to);
 // Whether an open file is a regular one with a single name, so that what is written to it reaches no other file.

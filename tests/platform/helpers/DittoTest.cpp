@@ -8,6 +8,7 @@ using support::Tree;
 using support::treeOf;
 
 using Ditto = support::FilesTest;
+using DittoInTheFoldersOfAnotherUser = support::SecondUserTest;
 
 int ditto(const support::Arguments& arguments) {
     return runTool("/usr/bin/ditto", arguments, Output::kCaptureWithErrors).value().status;
@@ -33,6 +34,18 @@ TEST_F(Ditto, FailsWithAStatusAndLeavesItsSourceAlone) {
          {support::Arguments{"missing", "to"}, {"from", "from"}, {"from/a", "from"}, {"from", "from/inner"}})
         EXPECT_EQ(ditto(operands), 1) << operands.back();
     EXPECT_EQ(treeOf(), tree);
+}
+
+// Run by root, it takes no link that the user planted on the way to the destination, neither to copy into nor to make
+// the folders that are missing.
+TEST_F(DittoInTheFoldersOfAnotherUser, WritesNothingThroughTheirLinks) {
+    support::plant({{"from/a", "new"}, {"private/kept", "kept"}, {"theirs/link", "-> ../private"}});
+    giveToUser(absolute("theirs"));
+    giveToUser(absolute("theirs/link"));
+    for (const char* destination : {"theirs/link", "theirs/link/", "theirs/link/copy", "theirs/link/new/deep"})
+        EXPECT_EQ(ditto({"--noqtn", "from", destination}), 1) << destination;
+    EXPECT_EQ(ditto({"--noqtn", "from/a", "theirs/link"}), 1);
+    EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <future>
 
 #include <gmock/gmock.h>
@@ -41,6 +42,15 @@ TEST_F(Analytics, AStoredIdIsItsFirst38CharactersAndAShorterOneIsReplaced) {
     sandbox_.write(folder_ + "/temp_quarl_wid", std::string(37, 'x'));
     EXPECT_THAT(AnalyticsUtils::GetWorkflowID(kQuarlWorkflow, false), MatchesRegex(kNewId));
     EXPECT_THAT(support::readFile(file), MatchesRegex(kNewId));
+}
+
+// A link in the user's folder would have root send another file's first bytes as the id.
+TEST_F(Analytics, AStoredIdIsReadThroughNoLink) {
+    const std::string secret = sandbox_.write("private/secret", std::string(40, 's'));
+    sandbox_.makeFolder(folder_);
+    std::filesystem::create_symlink(secret, sandbox_.path(folder_ + "/temp_quarl_wid"));
+    EXPECT_THAT(AnalyticsUtils::GetWorkflowID(kQuarlWorkflow, false), MatchesRegex(kNewId));
+    EXPECT_EQ(support::readFile(secret), std::string(40, 's'));
 }
 
 TEST_F(Analytics, AnIdThatCannotBeStoredIsGivenAllTheSame) {

@@ -274,6 +274,23 @@ TEST_F(InTheFoldersOfAnotherUser, NothingIsMovedIntoAFolderSwappedForALink) {
     EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
 }
 
+// Root copies into a folder of the user's while the user swaps it for a link: nothing may be made in the stranger's
+// folder, neither the copy nor the draft that it is built in, and nothing may be taken from it.
+TEST_F(InTheFoldersOfAnotherUser, NothingIsCopiedIntoAFolderSwappedForALink) {
+    plant({{"private/kept", "kept"}, {"theirs/decoy", "-> ../private"}, {"theirs/box/", ""}});
+    plant({{"from/a", "1"}, {"from/inner/b", "2"}, {"from/inner/deep/c", "3"}, {"file", "4"}});
+    for (const char* path : {"theirs", "theirs/decoy", "theirs/box"})
+        giveToUser(path);
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+        for (int round = 0; round < 300; ++round) {
+            FileUtils::CopyFileFromSourceToDestination("from", "theirs/box/copy", true);
+            FileUtils::CopyFileFromSourceToDestination("file", "theirs/box/kept", true);
+        }
+    }
+    EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
+}
+
 TEST_F(Deleting, ByExtensionSparesWhatIsExcluded) {
     const Tree kept{{"d/kept.log", ""}, {"d/folder.log/note", ""}, {"other/a.log", ""}, {"d/link", "-> ../other"}};
     plant(kept);

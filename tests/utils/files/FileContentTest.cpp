@@ -178,6 +178,18 @@ TEST_F(FileContentOfAnotherUser, ModeIsNeverSetThroughALinkThatTheUserPlanted) {
     EXPECT_EQ(std::pair(support::modeOf("secret"), support::modeOf("closed/file")), std::pair(0600U, 0600U));
 }
 
+// Skipping the check lets a write go through the links that root planted, never through one of the user's.
+TEST_F(FileContentOfAnotherUser, IsNeverWrittenThroughALinkThatTheUserPlantedEvenUnchecked) {
+    plant({{"closed/file", "x"}, {"theirs/box", "-> ../closed"}});
+    for (const char* path : {"theirs", "theirs/box"})
+        giveToUser(path);
+    for (const bool skipLinkCheck : {false, true}) {
+        for (const char* path : {"theirs/box/file", "theirs/box/new"})
+            EXPECT_FALSE(FileUtils::CreateFileWithContentAtPath(path, "new", nullptr, skipLinkCheck)) << path;
+    }
+    EXPECT_EQ(treeOf("closed"), (Tree{{"file", "x"}}));
+}
+
 TEST_F(FileContentOfAnotherUser, KeepsItsOwnerAndModeWhenRootRewritesIt) {
     plant({{"file", "old"}});
     fs::permissions("file", fs::perms(0600));

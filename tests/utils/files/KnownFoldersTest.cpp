@@ -1,7 +1,11 @@
 #include <future>
 #include <thread>
 
+#include <fcntl.h>
+
+#include "platform/system/FileDescriptor.h"
 #include "tests/support/FilesTest.h"
+#include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 #include "utils/files/SwitchToLoginUser.h"
 
@@ -168,6 +172,29 @@ TEST_F(KnownFoldersOfAnotherUser, AreNeverMadeThroughALinkThatTheUserPlanted) {
     EXPECT_THAT(support::treeOf("closed"), testing::IsEmpty());
 
     EXPECT_EQ(std::pair(modeOf("closed"), statusOf("closed").st_uid), std::pair(0700U, 0U));
+}
+
+// The user swaps a folder of their own for one of root's again and again while root makes a folder there that inherits
+// its owner: each folder made is its parent's owner's, never the user's inside root's folder.
+TEST_F(KnownFoldersOfAnotherUser, NewFoldersInheritTheOwnerOfTheFolderTheyAreMadeIn) {
+    support::plant({{"theirs/box/", ""}, {"theirs/roots/", ""}});
+    giveToUser("theirs");
+    giveToUser("theirs/box");
+    const platform::FileDescriptor box(open("theirs/box", O_RDONLY | O_DIRECTORY));
+    const platform::FileDescriptor roots(open("theirs/roots", O_RDONLY | O_DIRECTORY));
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/roots"), user_);
+        for (int round = 0; round < 300; ++round) {
+            FileUtils::CreateDirectoryAtPath("theirs/box/made", true);
+            for (const auto& [folder, owner] : {std::pair(&box, user_.uid), {&roots, 0U}}) {
+                struct stat status {};
+                if (fstatat(folder->get(), "made", &status, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                ASSERT_EQ(status.st_uid, owner) << round;
+                unlinkat(folder->get(), "made", AT_REMOVEDIR);
+            }
+        }
+    }
 }
 
 using UserSwitch = support::SecondUserTest;

@@ -89,7 +89,7 @@ protected:
 
     // A folder that only root may enter, as the application's own are.
     std::string rootOnlyFolder(const std::string& relative) const {
-        const std::string folder = sandbox_.makeFolder(relative);
+        std::string folder = sandbox_.makeFolder(relative);
         fs::permissions(folder, fs::perms(0700));
         return folder;
     }
@@ -123,6 +123,11 @@ TEST_F(LogFileOfAnotherUser, FoldersThatRootMakesBelongToTheConsoleUser) {
             EXPECT_EQ(accessOf(folder.append(name)), std::tuple(user_.uid, user_.gid, mode)) << folder;
         }
     }
+    // So are those that a log's own folder needs on the way.
+    const std::string family = user_.home + "/Library/Logs/Lumivo";
+    EXPECT_TRUE(createDirectoryPath(family + "/Other/deeper"));
+    for (const std::string& made : {family + "/Other", family + "/Other/deeper"})
+        EXPECT_EQ(std::get<0>(accessOf(made)), user_.uid) << made;
 }
 
 // A part of the way that is a link, or is not the user's, ends it: nothing is made there, nor handed over.
@@ -147,6 +152,19 @@ TEST_F(LogFileOfAnotherUser, FolderIsMadeOnlyAlongTheUsersOwnFolders) {
         EXPECT_FALSE(target_.setLogFile(nullptr, nullptr)) << plant;
         EXPECT_THAT(platform::entriesOf(closed), IsEmpty()) << plant;
         EXPECT_EQ(accessOf(closed), std::tuple(0U, 0U, 0700U)) << plant;
+    }
+
+    // Below a Logs folder of the user's own, the product's folders are walked as the others are.
+    for (const char* planted : {"/Lumivo", "/Lumivo/Parvo"}) {
+        fs::remove_all(library);
+        fs::create_directories(library + "/Logs/Lumivo");
+        for (const std::string& folder : {library, library + "/Logs", library + "/Logs/Lumivo"})
+            giveToUser(folder);
+        fs::remove(library + "/Logs" + planted);
+        fs::create_directory_symlink(closed, library + "/Logs" + planted);
+        EXPECT_FALSE(target_.setLogFile(nullptr, nullptr)) << planted;
+        EXPECT_THAT(platform::entriesOf(closed), IsEmpty()) << planted;
+        EXPECT_EQ(accessOf(closed), std::tuple(0U, 0U, 0700U)) << planted;
     }
 }
 

@@ -1,6 +1,10 @@
 // Installed applications and browser sign-on, through the real `open` helper.
-#include <gmock/gmock.h>
+#include <fstream>
 
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "tests/support/Forked.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/Programs.h"
 #include "utils/os/AppUtils.h"
@@ -58,6 +62,16 @@ TEST_F(Applications, ABrowserIsSupportedWhenItIsKnownAndInstalled) {
         EXPECT_EQ(WebSSOUtils::isBrowserSupportedForWebSSO(browser, reason), expected == "untouched") << browser;
         EXPECT_EQ(reason, expected) << browser;
     }
+}
+
+// A pipe in an entry's place is not read: it would hold the look-up for as long as no one wrote to it.
+TEST_F(Applications, AnEntryThatIsNoFileIsNotRead) {
+    const std::string pipe = sandbox_.makeFolder("Users/tester/.local/share/applications") + "/firefox-esr.desktop";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const support::Forked writer([&] { std::ofstream(pipe) << "[Desktop Entry]\nType=Application\nExec=true %u\n"; });
+    std::string reason;
+    EXPECT_FALSE(WebSSOUtils::isBrowserSupportedForWebSSO("firefox", reason));
+    EXPECT_EQ(reason, "browser-not-installed");
 }
 
 TEST_F(Applications, ANamedBrowserGetsTheUrlUnchangedAndTheLogGetsNoToken) {
