@@ -147,7 +147,14 @@ TEST_F(DialogsTest, AFileTypeThatIsNoPlainExtensionIsLeftOut) {
         chooseInFilePanel({"report"});
         await(std::move(reply));
         EXPECT_THAT(responses(), ElementsAre(response({folder + "/" + saved})));
-        EXPECT_EQ(host.log.texts(50).size(), dropped);
+
+        // The open panel leaves out the same, so that it lists what the types that remain allow.
+        reply = sendFromThread("ShowFilePickerDialog", request(fields));
+        EXPECT_EQ(panel().nameFilters(), filters);
+        cancelFilePanel();
+        await(std::move(reply));
+        EXPECT_THAT(responses(), ElementsAre(response({})));
+        EXPECT_EQ(host.log.texts(50).size(), 2 * dropped);
     }
 }
 
