@@ -94,6 +94,7 @@ TEST_F(DialogsTest, TheRequestSaysWhatMayBeChosenAndTheChoiceGoesBackToItsSender
         chooseInFilePanel(chosen);
         EXPECT_EQ(await(std::move(reply)), "true");
         std::vector<std::string> paths;
+        paths.reserve(chosen.size());
         for (const std::string& name : chosen)
             paths.push_back(folder + "/" + name);
         EXPECT_EQ(host.sent("FilePickerResponse").at(0).sourceInstanceID, "native-1");
