@@ -13,7 +13,8 @@ void storeSizeAndMode(platform::Application& desktop, platform::Size frame, bool
     const auto preferences = PreferenceManager::GetInstance();
     preferences->setWindowModePref(maximized ? WindowMode::Maximized : WindowMode::Normal);
     const platform::Size screen = desktop.visibleFrame().size;
-    const bool fillsScreen = frame.width >= screen.width && frame.height >= screen.height;
+    const bool fillsScreen =
+        screen.width > 0 && screen.height > 0 && frame.width >= screen.width && frame.height >= screen.height;
     if (!maximized && !fillsScreen && frame.width > 0 && frame.height > 0)
         preferences->setWindowSizePref(frame.width, frame.height);
 }
