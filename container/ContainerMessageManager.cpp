@@ -139,6 +139,7 @@ bool ContainerMessageManager::finalize(const char*) {
     if (const auto running = ApplicationContext::RunningInstance(); running && !running->hasEnded()) {
         const ApplicationContext::Pin pin(running);
         running->getPreferenceManager()->savePreferences();
+        running->getWindowController()->destroyMainViewWithoutParent();
     }
     ApplicationContext::DestroyInstance();
     return true;

@@ -54,6 +54,8 @@ public:
     // While a sign-in view is shown, the page keeps only its top strip.
     void resizeView();
     std::string getMainViewID() const { return mainViewGuid_.get(); }
+    // At the module's end, while it may still send.
+    void destroyMainViewWithoutParent();
     bool jsLoaded() const { return jsLoaded_; }
     // The container of the UI engine's views; null without a window.
     void* parentViewPtr() const;
@@ -170,6 +172,8 @@ private:
     std::atomic<int> animationFrame_ = 1;
     std::atomic<bool> frameQueued_ = false;
     FenwoUtils::Guarded<std::string> mainViewGuid_;
+    // The main view was made in the window, and goes with it.
+    std::atomic<bool> mainViewHasParent_ = true;
     // A view that is to take the main view's place when its page has loaded.
     FenwoUtils::Guarded<std::string> pendingMainViewGuid_;
 

@@ -6,11 +6,16 @@
 
 namespace {
 
-// A maximised size is the screen's: the size to keep is the one to come back to. The window never stays in full screen.
-void storeSizeAndMode(platform::Size frame, bool maximized) {
+// A maximised size is the screen's: the size to keep is the one to come back to. A window manager may report the
+// screen's size before it reports the state that goes with it, and a window that fills the screen is maximised in all
+// but name, so that size is not kept either. The window never stays in full screen.
+void storeSizeAndMode(platform::Application& desktop, platform::Size frame, bool maximized) {
     const auto preferences = PreferenceManager::GetInstance();
     preferences->setWindowModePref(maximized ? WindowMode::Maximized : WindowMode::Normal);
-    if (!maximized && frame.width > 0 && frame.height > 0)
+    const platform::Size screen = desktop.visibleFrame().size;
+    const bool fillsScreen =
+        screen.width > 0 && screen.height > 0 && frame.width >= screen.width && frame.height >= screen.height;
+    if (!maximized && !fillsScreen && frame.width > 0 && frame.height > 0)
         preferences->setWindowSizePref(frame.width, frame.height);
 }
 
@@ -21,7 +26,8 @@ platform::WindowEvents WindowDelegate::events(ApplicationContext& context) {
     WindowController& controller = *context.getWindowController();
     return {
         .closeRequested = [&] { controller.handleCloseButtonClick(); },
-        .resized = storeSizeAndMode,
+        .resized = [&context](platform::Size frame,
+                              bool maximized) { storeSizeAndMode(context.desktop(), frame, maximized); },
         .minimized =
             [&] {
                 controller.onWindowMinimized(MenuCarrier::MainWindow, true);

@@ -128,10 +128,12 @@ std::string PavaManager::createType3SignInView(const std::string& url, const std
         {"isLocal", kFalse},
     });
     request.targetInstanceID = request.sourceInstanceID = "1";
-    if (ContainerMessageManager::GetInstance()->sendAsNativeApplet(std::move(request)) == engine::kFailure)
+    // The engine may name the view itself, as it may the main view.
+    const std::string reply = ContainerMessageManager::GetInstance()->sendAsNativeApplet(std::move(request));
+    if (reply == engine::kFailure)
         return engine::kFailure;
     type3Callback_ = std::move(callback);
-    type3ViewGuid_.set(guid);
+    type3ViewGuid_.set(reply.empty() ? guid : reply);
     return kSuccess;
 }
 

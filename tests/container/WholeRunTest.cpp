@@ -248,7 +248,14 @@ TEST_P(EveryHost, GetsTheSameMessagesInTheSameOrder) {
     step("QuitUI", "", "true", quitSequence());
 
     asHost([&] { finalizeModule(); });
-    expectSent(savedWindow(screen == Screen::kWindow ? "1100:700" : "0:0", "normal"));
+    if (screen == Screen::kWindow) {
+        expectSent(savedWindow("1100:700", "normal"));
+    } else {
+        // No window ends the page's view along with it.
+        expectSent(
+            joined({savedWindow("0:0", "normal"),
+                    {"Applet/JORV_UIX/1.0 DestroyView [main] " + document("<xmldata><guid>GUID</guid></xmldata>")}}));
+    }
     Lines errors{"cefHelper relaunch limit exceeded. Unable to launch CEF helper after retries."};
     if (!desktop)
         errors.emplace(errors.begin(),

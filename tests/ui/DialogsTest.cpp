@@ -94,6 +94,7 @@ TEST_F(DialogsTest, TheRequestSaysWhatMayBeChosenAndTheChoiceGoesBackToItsSender
         chooseInFilePanel(chosen);
         EXPECT_EQ(await(std::move(reply)), "true");
         std::vector<std::string> paths;
+        paths.reserve(chosen.size());
         for (const std::string& name : chosen)
             paths.push_back(folder + "/" + name);
         EXPECT_EQ(host.sent("FilePickerResponse").at(0).sourceInstanceID, "native-1");
@@ -147,7 +148,14 @@ TEST_F(DialogsTest, AFileTypeThatIsNoPlainExtensionIsLeftOut) {
         chooseInFilePanel({"report"});
         await(std::move(reply));
         EXPECT_THAT(responses(), ElementsAre(response({folder + "/" + saved})));
-        EXPECT_EQ(host.log.texts(50).size(), dropped);
+
+        // The open panel leaves out the same, so that it lists what the types that remain allow.
+        reply = sendFromThread("ShowFilePickerDialog", request(fields));
+        EXPECT_EQ(panel().nameFilters(), filters);
+        cancelFilePanel();
+        await(std::move(reply));
+        EXPECT_THAT(responses(), ElementsAre(response({})));
+        EXPECT_EQ(host.log.texts(50).size(), 2 * dropped);
     }
 }
 

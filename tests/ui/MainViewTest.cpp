@@ -1,4 +1,6 @@
 // The page's address, and the loader that stands in for the page.
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "tests/support/ModuleRig.h"
@@ -147,18 +149,42 @@ namespace {
 
 using MainViewRequests = ModuleTest;
 
-TEST_F(MainViewRequests, EachStartEndsTheViewOfTheStartBefore) {
-    initializeModule();
-    EXPECT_EQ(send("StartCreateWindowWorkflow", startWorkflowData({{"closeWindow", "true"}})), "false");
-    std::vector<std::string> views;
-    for (int start = 0; start < 3; ++start) {
-        send("StartWorkflow", startWorkflowData());
-        views.push_back(valueIn(host.sent("CreateView").back().xmlData, "/xmldata/guid"));
+// The views that the engine holds for the module: those that it made, less those that it was told to destroy.
+std::set<std::string> liveViews(const RecordingHost& host) {
+    std::set<std::string> live;
+    for (const MessageObject& request : host.sent()) {
+        const std::string guid = valueIn(request.xmlData, "/xmldata/guid");
+        if (request.message == "CreateView" && !valueIn(request.xmlData, "/xmldata/parentViewPtr").empty())
+            live.insert(guid);
+        else if (request.message == "DestroyView")
+            live.erase(guid);
     }
-    std::vector<std::string> destroyed;
-    for (const MessageObject& request : host.sent("DestroyView"))
-        destroyed.push_back(valueIn(request.xmlData, "//guid"));
-    EXPECT_EQ(destroyed, (std::vector{views[0], views[1]}));
+    return live;
+}
+
+TEST_F(MainViewRequests, EachStartEndsTheViewOfTheStartBeforeAndNoneOutlivesTheModule) {
+    for (const bool windowLater : {false, true}) {
+        initializeModule();
+        EXPECT_EQ(send("StartCreateWindowWorkflow", startWorkflowData({{"closeWindow", "true"}})), "false");
+        std::vector<std::string> views;
+        for (int start = 0; start < 3; ++start) {
+            send("StartWorkflow", startWorkflowData());
+            views.push_back(valueIn(host.sent("CreateView").back().xmlData, "/xmldata/guid"));
+            EXPECT_EQ(liveViews(host), std::set{views.back()});
+        }
+        // A window built now does not take in the view that was made without it.
+        if (windowLater) {
+            EXPECT_EQ(send("StartCreateWindowWorkflow", startWorkflowData()), "true");
+        }
+        finalizeModule();
+        EXPECT_THAT(liveViews(host), IsEmpty()) << windowLater;
+        host.take();
+    }
+
+    // The view in the window goes with the window, as before.
+    startUp();
+    finalizeModule();
+    EXPECT_THAT(host.sent("DestroyView"), IsEmpty());
 }
 
 TEST_F(MainViewRequests, TheMainViewGoesByTheNameThatTheEngineGivesIt) {

@@ -148,6 +148,43 @@ TEST_F(MainWindowTest, FinalizeSavesTheLatestSizeAndMode) {
     EXPECT_EQ(savedAtFinalize(), savedWindow("1111:777", "normal"));
 }
 
+// A window manager tells the new size and the new state one after the other, in either order, and a maximised window
+// may lose its state for a moment while it is shown. Neither makes the screen's size the one to come back to.
+TEST_F(MainWindowTest, TheSizeToComeBackToOutlastsTheWindowManagersOrderAndASmallScreen) {
+    const auto sizeFirst = [] {
+        window().resize(1440, 900);
+        settle();
+        window().setWindowState(Qt::WindowMaximized);
+        settle();
+    };
+    const auto stateLostForAMoment = [] {
+        window().setWindowState(Qt::WindowNoState);
+        settle();
+        window().setWindowState(Qt::WindowMaximized);
+        settle();
+    };
+    for (const auto& change : {std::function<void()>(sizeFirst), std::function<void()>(stateLostForAMoment)}) {
+        preferences.set({{"windowSize", "1100:700"}, {"windowMode", "maximized"}});
+        startUp();
+        change();
+        EXPECT_TRUE(window().isMaximized());
+        EXPECT_EQ(savedAtFinalize(), savedWindow("1100:700", "maximized"));
+    }
+
+    // On a screen smaller than the stored size, the window fills it, and the size stays for a larger one.
+    desktop.reset();
+    desktop.emplace(sandbox, QSize(1000, 600));
+    for (const char* mode : {"normal", "maximized"}) {
+        preferences.set({{"windowSize", "1400:880"}, {"windowMode", mode}});
+        startUp();
+        EXPECT_EQ(window().size(), QSize(1000, 600));
+        stateLostForAMoment();
+        window().setWindowState(mode == std::string("normal") ? Qt::WindowNoState : Qt::WindowMaximized);
+        settle();
+        EXPECT_EQ(savedAtFinalize(), savedWindow("1400:880", mode)) << mode;
+    }
+}
+
 TEST_F(MainWindowTest, ARelaunchMovesItOnlyForValidDims) {
     startUp();
     const auto relaunch = [](const char* dims) {

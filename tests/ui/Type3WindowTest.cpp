@@ -46,6 +46,24 @@ TEST_F(Type3Window, TakesTheMainWindowsPlaceUntilTheOutcome) {
     EXPECT_TRUE(mainWindow()->isVisible());
 }
 
+// The engine may name the view itself, as it may the main view.
+TEST_F(Type3Window, GoesByTheNameThatTheEngineGivesIt) {
+    reachLoginPage();
+    host.respond("CreateView", [](const MessageObject& request) {
+        return request.sourceInstanceID == "1" ? "engine-type3" : support::valueIn(request.xmlData, "//guid");
+    });
+    pageLoads(kType3Page);
+    pageLoads(kCompanyPage);
+    send("HideUI");
+    ASSERT_TRUE(eventually([] { return !type3Window(); }));
+    std::vector<std::string> type3Requests;
+    for (const MessageObject& request : host.sent()) {
+        if (request.targetID == "JORV_UIX" && support::valueIn(request.xmlData, "//guid") == "engine-type3")
+            type3Requests.push_back(request.message);
+    }
+    EXPECT_THAT(type3Requests, testing::ElementsAre("ShowView", "HideView", "DestroyView"));
+}
+
 TEST_F(Type3Window, LoadsWhateverFollowsTheRedirectParameter) {
     const std::string longPath(200'000, 'x');
     const std::pair<std::string, std::string> cases[] = {

@@ -92,8 +92,11 @@ std::string WindowController::createMainView(const std::string& existingGuid, co
         {"enableCommunication", kTrue},
         {"enableDrag", kTrue},
     };
-    if (isNew)
-        fields.emplace(fields.begin(), "parentViewPtr", engine::pointerText(parentViewPtr()));
+    if (isNew) {
+        void* parent = parentViewPtr();
+        fields.emplace(fields.begin(), "parentViewPtr", engine::pointerText(parent));
+        mainViewHasParent_ = parent != nullptr;
+    }
 
     // The page may speak, and must be answerable, before the engine has replied.
     mainViewGuid_.set(page.viewGuid);
@@ -106,6 +109,17 @@ std::string WindowController::createMainView(const std::string& existingGuid, co
     kLog.info("The UI engine named the main view %s", reply);
     mainViewGuid_.set(reply);
     return reply;
+}
+
+// A view in the window ends with it. One made while there was no window has nothing to end it, and its page would go on
+// speaking to whatever module the host loads next.
+void WindowController::destroyMainViewWithoutParent() {
+    if (mainViewHasParent_)
+        return;
+    if (const std::string guid = mainViewGuid_.exchange(""); !guid.empty()) {
+        kLog.info("Destroying the main view, which has no window");
+        engine::destroyView(guid);
+    }
 }
 
 // A modal view lies over the page that opened it, and a dialog lies in it: a page made anew knows nothing of either.
