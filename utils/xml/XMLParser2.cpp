@@ -1,7 +1,6 @@
 #include "utils/xml/XMLParser2.h"
 
 #include <set>
-#include <sstream>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -313,9 +312,9 @@ bool XMLParser2::getNodeFirstChildString(XMLNodeHandle node, std::string& out) c
 }
 
 bool XMLParser2::writeXMLToFilePathInUTF8(const std::string& path, bool skipCheck) const {
-    std::ostringstream text;
-    document_->save(text, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return writeWholeFile(path, text.str(), skipCheck);
+    TextWriter writer;
+    document_->save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+    return writeWholeFile(path, writer.carriableText(), skipCheck);
 }
 
 }  // namespace FenwoUtils
