@@ -115,10 +115,11 @@ public:
             if (isDeclaration(name)) {
                 const std::string prefix(name.substr(std::min(name.size(), std::string_view("xmlns:").size())));
                 const std::string_view meaning = attribute.value();
-                const bool isTaken = prefix == "xml" ? meaning == kXmlNamespace
-                                                     : meaning != kXmlNamespace && meaning != kXmlnsNamespace &&
-                                                           prefix != "xmlns" &&
-                                                           (prefix.empty() || (isXMLName(prefix) && !meaning.empty()));
+                const bool isTaken =
+                    prefix == "xml"
+                        ? meaning == kXmlNamespace
+                        : meaning != kXmlNamespace && meaning != kXmlnsNamespace && prefix != "xmlns" &&
+                              (prefix.empty() || (isXMLName(prefix) && isNamespaceName(std::string(meaning))));
                 if (isTaken && prefixes.insert(prefix).second) {
                     meanings_[prefix].emplace_back(meaning);
                     declared_.push_back(prefix);

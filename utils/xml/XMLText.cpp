@@ -1,6 +1,7 @@
 #include "utils/xml/XMLText.h"
 
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 #include <utf8proc.h>
 
 #include "utils/xml/XMLParser2.h"
@@ -59,6 +60,12 @@ void readCharacters(std::string_view text, Take take, Refuse refuse) {
 
 bool isXMLName(const std::string& name) {
     return isXMLText(name) && xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
+}
+
+bool isNamespaceName(const std::string& name) {
+    xmlURI* reference = name.empty() || !isXMLText(name) ? nullptr : xmlParseURI(name.c_str());
+    xmlFreeURI(reference);
+    return reference != nullptr;
 }
 
 bool isXMLText(std::string_view text) {
