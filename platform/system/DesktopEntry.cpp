@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -32,10 +31,14 @@ std::string unescaped(const std::string& value) {
     return text;
 }
 
-// The keys of the main group; the other groups describe extra actions.
+// Far more than any entry holds.
+constexpr std::size_t kMaxEntryBytes = 1 << 20;
+
+// The keys of the main group; the other groups describe extra actions. Anyone may have put an entry in their data
+// folder, so it is read only when it is a file, and only so far: a pipe would hold the look-up, a device never end.
 std::map<std::string, std::string> readKeys(const std::string& path) {
     std::map<std::string, std::string> keys;
-    std::ifstream file(path);
+    std::istringstream file(readFile(path, kMaxEntryBytes).value_or(""));
     bool inMainGroup = false;
     for (std::string line; std::getline(file, line);) {
         if (line.starts_with('['))

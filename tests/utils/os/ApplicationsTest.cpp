@@ -1,5 +1,8 @@
 // Installed applications and browser sign-on, through the real `open` helper.
+#include <filesystem>
+
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "tests/support/LogRecorder.h"
 #include "tests/support/Programs.h"
@@ -58,6 +61,15 @@ TEST_F(Applications, ABrowserIsSupportedWhenItIsKnownAndInstalled) {
         EXPECT_EQ(WebSSOUtils::isBrowserSupportedForWebSSO(browser, reason), expected == "untouched") << browser;
         EXPECT_EQ(reason, expected) << browser;
     }
+}
+
+TEST_F(Applications, AnEntryThatIsNoFileHoldsUpNoLookUp) {
+    addEntry("firefox-esr", "Exec=true %u\n");
+    const std::string planted = sandbox_.makeFolder("Users/tester/.local/share/applications");
+    ASSERT_EQ(mkfifo((planted + "/a-pipe.desktop").c_str(), S_IRWXU), 0);
+    std::filesystem::create_symlink("/dev/zero", planted + "/endless.desktop");
+    std::string reason;
+    EXPECT_TRUE(WebSSOUtils::isBrowserSupportedForWebSSO("firefox", reason));
 }
 
 TEST_F(Applications, ANamedBrowserGetsTheUrlUnchangedAndTheLogGetsNoToken) {
