@@ -119,7 +119,7 @@ public:
                     prefix == "xml"
                         ? meaning == kXmlNamespace
                         : meaning != kXmlNamespace && meaning != kXmlnsNamespace && prefix != "xmlns" &&
-                              (prefix.empty() || (isXMLName(prefix) && isNamespaceName(std::string(meaning))));
+                              (name == "xmlns" || (isXMLName(prefix) && isNamespaceName(std::string(meaning))));
                 if (isTaken && prefixes.insert(prefix).second) {
                     meanings_[prefix].emplace_back(meaning);
                     declared_.push_back(prefix);
