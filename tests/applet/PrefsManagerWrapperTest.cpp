@@ -125,7 +125,7 @@ TEST_F(PrefsManagerWrapperTest, PublishesOnlyWhatAStrictReaderTakesOfRedirection
         {"<x q:a='1' b='2'/>", R"(<x b="2"/>)"},
         {"<x a='1' a='2'/>", R"(<x a="1"/>)"},
         {"<x xmlns:p='u' xmlns:q='u' p:a='1' q:a='2'><p:y/></x>", R"(<x xmlns:p="u" xmlns:q="u" p:a="1"><p:y/></x>)"},
-        {"<x xmlns:p='' xmlns:q='a&lt;b' xmlns:='urn:e'><p:y/><z q:a='1'/></x>", "<x><z/></x>"},
+        {"<x xmlns:p='' xmlns:q='a&lt;b' xmlns:='urn:e' xmlns:r='a&amp;#1'><p:y/><z q:a='1'/></x>", "<x><z/></x>"},
         {"<a:b:c xmlns:a='u'/><:w/><x-/>", "<x-/>"},
         {"<x xmlns:xml='urn:bad' xmlns:xmlns='urn:bad' xmlns:p='u' xmlns:p='v' xml:lang='en'/>",
          R"(<x xmlns:p="u" xml:lang="en"/>)"},

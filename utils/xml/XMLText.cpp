@@ -62,8 +62,10 @@ bool isXMLName(const std::string& name) {
     return isXMLText(name) && xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
 }
 
+// A strict reader may check the name as the document holds it, where each "&" is written as a reference.
 bool isNamespaceName(const std::string& name) {
-    xmlURI* reference = name.empty() || !isXMLText(name) ? nullptr : xmlParseURI(name.c_str());
+    const bool isPlain = !name.empty() && name.find_first_of("<&") == name.npos && isXMLText(name);
+    xmlURI* reference = isPlain ? xmlParseURI(name.c_str()) : nullptr;
     xmlFreeURI(reference);
     return reference != nullptr;
 }
