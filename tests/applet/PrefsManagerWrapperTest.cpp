@@ -129,7 +129,7 @@ TEST_F(PrefsManagerWrapperTest, PublishesOnlyWhatAStrictReaderTakesOfRedirection
         {"<a:b:c xmlns:a='u'/><:w/><x-/>", "<x-/>"},
         {"<x xmlns:xml='urn:bad' xmlns:xmlns='urn:bad' xmlns:p='u' xmlns:p='v' xml:lang='en'/>",
          R"(<x xmlns:p="u" xml:lang="en"/>)"},
-        {"<x xmlns='urn:d'><y/></x>", R"(<x xmlns="urn:d"><y/></x>)"},
+        {"<x xmlns='urn:d'><y xmlns='\u00E9'/><z xmlns=''/></x>", R"(<x xmlns="urn:d"><y/><z xmlns=""/></x>)"},
     };
     for (const auto& [inner, published] : cases) {
         ASSERT_TRUE(load(std::string("<redirections>") + inner + "</redirections>")) << inner;
@@ -140,7 +140,7 @@ TEST_F(PrefsManagerWrapperTest, PublishesOnlyWhatAStrictReaderTakesOfRedirection
     EXPECT_EQ(log.count(fenwo::kLogWarn, "PrefsManagerWrapper",
                         "The local configuration's redirections hold names that a reader of namespaces refuses; they "
                         "are left out of its XML"),
-              static_cast<int>(std::size(cases)) - 1);
+              static_cast<int>(std::size(cases)));
 }
 
 TEST_F(PrefsManagerWrapperTest, KeepsFirstValuesThroughReloadsAndFailures) {

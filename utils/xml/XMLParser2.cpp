@@ -119,7 +119,8 @@ public:
                     prefix == "xml"
                         ? meaning == kXmlNamespace
                         : meaning != kXmlNamespace && meaning != kXmlnsNamespace && prefix != "xmlns" &&
-                              (name == "xmlns" || (isXMLName(prefix) && isNamespaceName(std::string(meaning))));
+                              (name == "xmlns" ? meaning.empty() || isNamespaceName(std::string(meaning))
+                                               : isXMLName(prefix) && isNamespaceName(std::string(meaning)));
                 if (isTaken && prefixes.insert(prefix).second) {
                     meanings_[prefix].emplace_back(meaning);
                     declared_.push_back(prefix);
