@@ -1,6 +1,7 @@
 // The local configuration file: its properties and its host redirections.
 #include "applet/PrefsManagerWrapper.h"
 #include "utils/files/FileUtils.h"
+#include "utils/logging/Log.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLParser2.h"
 
@@ -8,6 +9,8 @@ using FenwoUtils::XMLNodeHandle;
 using FenwoUtils::XMLParser2;
 
 namespace {
+
+constexpr ModuleLog kLog{"PrefsManagerWrapper"};
 
 using StringMap = std::map<std::string, std::string>;
 
@@ -42,8 +45,12 @@ void readNamespaces(const XMLParser2& file, std::map<std::string, StringMap>& na
 }
 
 void readRedirections(const XMLParser2& file, StringMap& redirections, XMLParser2& data) {
+    // The page reads the copy with a reader that knows namespaces, and would lose the whole reply to one name.
     XMLNodeHandle table = file.getNodeForXQuery("//RanthConfig/redirections");
-    data.addChildToNode(table, data.getNodeForXQuery("/data"));
+    if (data.addChildToNode(table, data.getNodeForXQuery("/data")) && !data.keepWhatNamespacesRead(table))
+        kLog.warn(
+            "The local configuration's redirections hold names that a reader of namespaces refuses; they are "
+            "left out of its XML");
 
     int count = 0;
     for (XMLNodeHandle link : file.getNodeListForXQuery("//RanthConfig/redirections/hostRedirections/link", &count)) {

@@ -4,10 +4,14 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include <iconv.h>
 #include <plist/plist.h>
+#include <pugixml.hpp>
 
 #include "platform/system/ByteOrder.h"
 #include "platform/system/Files.h"
@@ -17,13 +21,13 @@ namespace {
 
 using Allocation = std::unique_ptr<void, decltype(&std::free)>;
 
-// The XML parser keeps its own stack, but the library frees a list by recursion, and its binary parser recurses as
-// deep as a list nests and makes a copy of an object for every reference to it. So a binary list is measured before
-// it is handed over, and every list is measured again as built. The depth is one that a thread with a small stack
-// can take.
+// The library frees a list by recursion as deep as it nests, also when its own parser gives up halfway or a key
+// comes twice, and its binary parser recurses as deep as a list nests and makes a copy of an object for every
+// reference to it. So an XML list is read by a parser that keeps its own stack and is built no deeper than a thread
+// with a small stack can free, and a binary one is measured before it is handed over.
 constexpr std::size_t kMaxBytes = 64 << 20;
 constexpr int kMaxDepth = 256;
-// Each value that the XML parser builds begins with a "<", wherever the text has it.
+// Each value of an XML list begins with a "<", wherever the text has it.
 constexpr std::size_t kMaxXmlValues = 200000;
 
 std::atomic<PropertyList::RefusalReporter> refusalReporter{nullptr};
@@ -38,86 +42,158 @@ void refuse(const char* reason) {
                    .c_str());
 }
 
-// The values that a container holds; none for any other value.
-std::vector<plist_t> childrenOf(plist_t node) {
-    std::vector<plist_t> children;
-    if (PLIST_IS_ARRAY(node)) {
-        for (std::uint32_t index = 0; index < plist_array_get_size(node); ++index)
-            children.push_back(plist_array_get_item(node, index));
-    } else if (PLIST_IS_DICT(node)) {
-        plist_dict_iter position = nullptr;
-        plist_dict_new_iter(node, &position);
-        const Allocation ownedPosition(position, std::free);
-        for (plist_t value = nullptr;; children.push_back(value)) {
-            char* key = nullptr;
-            plist_dict_next_item(node, position, &key, &value);
-            std::free(key);
-            if (!value)
-                break;
-        }
+using PlistOwner = std::unique_ptr<void, decltype(&plist_free)>;
+
+std::string textOf(pugi::xml_node element) {
+    std::string text;
+    for (const pugi::xml_node piece : element.children()) {
+        if (piece.type() == pugi::node_pcdata || piece.type() == pugi::node_cdata)
+            text += piece.value();
     }
-    return children;
+    return text;
 }
 
-bool isShallow(plist_t root) {
-    std::vector<std::pair<plist_t, int>> unvisited{{root, 1}};
-    while (!unvisited.empty()) {
-        const auto [node, depth] = unvisited.back();
-        unvisited.pop_back();
-        if (depth > kMaxDepth)
+std::string bytesOfBase64(std::string_view text) {
+    constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text.substr(0, text.find('='))) {
+        const std::size_t digit = kDigits.find(c);
+        if (digit == kDigits.npos)
+            continue;
+        bits = bits << 6 | static_cast<std::uint32_t>(digit);
+        if ((count += 6) >= 8)
+            bytes += static_cast<char>(bits >> (count -= 8));
+    }
+    return bytes;
+}
+
+// Seconds from 2001-01-01 of "YYYY-MM-DDTHH:MM:SSZ".
+std::int32_t secondsOfDate(const std::string& text) {
+    std::tm time{};
+    if (!strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &time))
+        return 0;
+    constexpr std::int64_t kFrom1970To2001 = 978307200;
+    return static_cast<std::int32_t>(timegm(&time) - kFrom1970To2001);
+}
+
+// A value that holds no others; null for an element that is none.
+plist_t scalarOf(pugi::xml_node element) {
+    const std::string_view name = element.name();
+    if (name == "string")
+        return plist_new_string(textOf(element).c_str());
+    if (name == "true" || name == "false")
+        return plist_new_bool(name == "true");
+    if (name == "integer") {
+        const std::string text = textOf(element);
+        const bool isNegative = text.find('-') != text.npos;
+        return plist_new_uint(isNegative ? static_cast<std::uint64_t>(std::strtoll(text.c_str(), nullptr, 0))
+                                         : std::strtoull(text.c_str(), nullptr, 0));
+    }
+    if (name == "real")
+        return plist_new_real(std::strtod(textOf(element).c_str(), nullptr));
+    if (name == "date")
+        return plist_new_date(secondsOfDate(textOf(element)), 0);
+    if (name == "data") {
+        const std::string bytes = bytesOfBase64(textOf(element));
+        return plist_new_data(bytes.data(), bytes.size());
+    }
+    return nullptr;
+}
+
+pugi::xml_node nextElement(pugi::xml_node node) {
+    do
+        node = node.next_sibling();
+    while (node && node.type() != pugi::node_element);
+    return node;
+}
+
+pugi::xml_node firstElement(pugi::xml_node node) {
+    const pugi::xml_node first = node.first_child();
+    return !first || first.type() == pugi::node_element ? first : nextElement(first);
+}
+
+// The list that the elements from `top` make, walked without recursion; null when they make none.
+plist_t listOf(pugi::xml_node top) {
+    struct Container {
+        plist_t list;
+        // The element after the container's own, and the key that waits for its value.
+        pugi::xml_node after;
+        std::optional<std::string> key;
+    };
+    PlistOwner root(nullptr, plist_free);
+    std::vector<Container> open;
+    // In a dictionary, each value follows its key; a later value of a key takes the place of the earlier.
+    const auto place = [&](plist_t value) {
+        PlistOwner owned(value, plist_free);
+        if (!value)
             return false;
-        for (plist_t child : childrenOf(node))
-            unvisited.emplace_back(child, depth + 1);
-    }
-    return true;
-}
+        if (open.empty()) {
+            root = std::move(owned);
+            return true;
+        }
+        Container& container = open.back();
+        if (PLIST_IS_ARRAY(container.list)) {
+            plist_array_append_item(container.list, owned.release());
+        } else if (container.key) {
+            plist_dict_set_item(container.list, container.key->c_str(), owned.release());
+            container.key.reset();
+        } else {
+            return false;
+        }
+        return true;
+    };
 
-// Leaf by leaf, from the last value up, so that the library's own free never goes deeper than one level.
-void freeFromTheLeaves(plist_t root) {
-    for (plist_t node = root;;) {
-        if (const std::vector<plist_t> children = childrenOf(node); !children.empty()) {
-            node = children.back();
+    for (pugi::xml_node element = top;;) {
+        if (!element) {
+            if (open.empty())
+                return root.release();
+            if (open.back().key)
+                return nullptr;
+            element = open.back().after;
+            open.pop_back();
             continue;
         }
-        if (node == root)
-            return plist_free(root);
-        const plist_t parent = plist_get_parent(node);
-        if (PLIST_IS_ARRAY(parent)) {
-            plist_array_remove_item(parent, plist_array_get_size(parent) - 1);
-        } else {
-            char* key = nullptr;
-            plist_dict_get_item_key(node, &key);
-            const Allocation ownedKey(key, std::free);
-            plist_dict_remove_item(parent, key);
+        if (open.size() >= kMaxDepth) {
+            refuse("it nests deeper than 256 levels");
+            return nullptr;
         }
-        node = parent;
+        const pugi::xml_node after = element == top ? pugi::xml_node() : nextElement(element);
+        const std::string_view name = element.name();
+        if (name == "array" || name == "dict") {
+            plist_t list = name == "array" ? plist_new_array() : plist_new_dict();
+            if (!place(list))
+                return nullptr;
+            open.push_back({list, after, std::nullopt});
+            element = firstElement(element);
+            continue;
+        }
+        if (name == "key") {
+            if (open.empty() || !PLIST_IS_DICT(open.back().list) || open.back().key)
+                return nullptr;
+            open.back().key = textOf(element);
+        } else if (!place(scalarOf(element))) {
+            return nullptr;
+        }
+        element = after;
     }
 }
 
-// The text as UTF-8 without a byte-order mark; UTF-16 is told by its mark or by how its first "<" is written.
-std::optional<std::string> asUtf8(std::string_view bytes) {
-    using namespace std::string_view_literals;
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return std::string(bytes.substr(3));
-    const char* encoding = bytes.starts_with("\xFF\xFE") || bytes.starts_with("<\0"sv)   ? "UTF-16LE"
-                           : bytes.starts_with("\xFE\xFF") || bytes.starts_with("\0<"sv) ? "UTF-16BE"
-                                                                                         : nullptr;
-    if (!encoding)
-        return std::string(bytes);
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        bytes.remove_prefix(2);
-    const iconv_t converter = iconv_open("UTF-8", encoding);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    // A unit of two bytes takes at most three in UTF-8, a pair of them four.
-    std::string input(bytes), text(bytes.size() / 2 * 3, '\0');
-    char* from = input.data();
-    char* to = text.data();
-    std::size_t unread = input.size(), unused = text.size();
-    const bool isConverted = iconv(converter, &from, &unread, &to, &unused) != static_cast<std::size_t>(-1);
-    iconv_close(converter);
-    text.resize(text.size() - unused);
-    return isConverted && unread == 0 ? std::optional(std::move(text)) : std::nullopt;
+// In any encoding that the text declares or marks; the list may stand in a "plist" element.
+plist_t xmlList(std::string_view bytes) {
+    // Counted in the bytes as they stand, where every "<" of UTF-16 is one too.
+    if (static_cast<std::size_t>(std::ranges::count(bytes, '<')) > kMaxXmlValues) {
+        refuse("it holds more than 200000 values");
+        return nullptr;
+    }
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+        return nullptr;
+    pugi::xml_node top = document.document_element();
+    if (std::string_view(top.name()) == "plist")
+        top = firstElement(top);
+    return top ? listOf(top) : nullptr;
 }
 
 // Follows the references of a binary list, adding up what its objects would take in memory.
@@ -187,21 +263,11 @@ PropertyList PropertyList::parse(std::string_view bytes) {
         refuse("it is damaged, larger than 64 MiB, or nests deeper than 256 levels");
         return {};
     }
-    // The parser counts on a zero byte after the text.
-    const std::optional<std::string> terminated = isBinary ? std::string(bytes) : asUtf8(bytes);
-    if (!terminated)
-        return {};
-    if (!isBinary && static_cast<std::size_t>(std::ranges::count(*terminated, '<')) > kMaxXmlValues) {
-        refuse("it holds more than 200000 values");
-        return {};
-    }
     plist_t root = nullptr;
-    plist_from_memory(terminated->c_str(), static_cast<std::uint32_t>(terminated->size()), &root);
-    if (root && !isShallow(root)) {
-        freeFromTheLeaves(root);
-        refuse("it nests deeper than 256 levels");
-        return {};
-    }
+    if (isBinary)
+        plist_from_bin(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
+    else
+        root = xmlList(bytes);
     return root ? PropertyList({root, plist_free}) : PropertyList();
 }
 

@@ -4,6 +4,7 @@
 
 #include "applet/ExternalGatewayBase.h"
 #include "applet/PrefsManagerWrapper.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/Sandbox.h"
 #include "tests/support/StrictXml.h"
@@ -115,6 +116,31 @@ TEST_F(PrefsManagerWrapperTest, PublishesWhatAStrictReaderTakesFromAFileThatUses
     EXPECT_THAT(xml, testing::HasSubstr("<configs><ns><ok>\uFFFD2</ok></ns></configs>"));
     EXPECT_THAT(xml, testing::HasSubstr(R"(<redirections r:version="2" xmlns:h="urn:h" xmlns:r="urn:r">)"));
     EXPECT_THAT(xml, testing::HasSubstr(R"(<inner xmlns:h="urn:inner"><h:x/></inner>)"));
+}
+
+TEST_F(PrefsManagerWrapperTest, PublishesOnlyWhatAStrictReaderTakesOfRedirectionsThatMisuseNamespaces) {
+    const support::LogRecorder log;
+    const std::pair<const char*, const char*> cases[] = {
+        {"<q:x/><kept/>", "<kept/>"},
+        {"<x q:a='1' b='2'/>", R"(<x b="2"/>)"},
+        {"<x a='1' a='2'/>", R"(<x a="1"/>)"},
+        {"<x xmlns:p='u' xmlns:q='u' p:a='1' q:a='2'><p:y/></x>", R"(<x xmlns:p="u" xmlns:q="u" p:a="1"><p:y/></x>)"},
+        {"<x xmlns:p='' xmlns:q='a&lt;b' xmlns:='urn:e' xmlns:r='a&amp;#1'><p:y/><z q:a='1'/></x>", "<x><z/></x>"},
+        {"<a:b:c xmlns:a='u'/><:w/><x-/>", "<x-/>"},
+        {"<x xmlns:xml='urn:bad' xmlns:xmlns='urn:bad' xmlns:p='u' xmlns:p='v' xml:lang='en'/>",
+         R"(<x xmlns:p="u" xml:lang="en"/>)"},
+        {"<x xmlns='urn:d'><y xmlns='\u00E9'/><z xmlns=''/></x>", R"(<x xmlns="urn:d"><y/><z xmlns=""/></x>)"},
+    };
+    for (const auto& [inner, published] : cases) {
+        ASSERT_TRUE(load(std::string("<redirections>") + inner + "</redirections>")) << inner;
+        const std::string xml = client.localConfigXml();
+        EXPECT_EQ(support::strictXmlComplaint(xml), std::nullopt) << xml;
+        EXPECT_EQ(xml, kDeclaration + "<data><configs></configs><redirections>" + published + "</redirections></data>");
+    }
+    EXPECT_EQ(log.count(fenwo::kLogWarn, "PrefsManagerWrapper",
+                        "The local configuration's redirections hold names that a reader of namespaces refuses; they "
+                        "are left out of its XML"),
+              static_cast<int>(std::size(cases)));
 }
 
 TEST_F(PrefsManagerWrapperTest, KeepsFirstValuesThroughReloadsAndFailures) {

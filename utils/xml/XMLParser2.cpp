@@ -1,7 +1,8 @@
 #include "utils/xml/XMLParser2.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string_view>
 
 #include <pugixml.hpp>
@@ -92,6 +93,75 @@ void carryNamespaces(pugi::xml_node source, pugi::xml_node copy) {
         }
     }
 }
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+// The names that a reader of namespaces binds while it walks down a tree: a stack of meanings for each prefix, "" for
+// the default namespace.
+class NamespaceScopes {
+public:
+    NamespaceScopes() { meanings_["xml"].emplace_back(kXmlNamespace); }
+
+    static bool isDeclaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
+
+    // Takes the element's declarations, and leaves out those that no such reader takes, clearing `isWhole` then.
+    // Gives the number taken, for leave().
+    std::size_t enter(pugi::xml_node element, bool& isWhole) {
+        std::set<std::string, std::less<>> prefixes;
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;) {
+            const pugi::xml_attribute next = attribute.next_attribute();
+            const std::string_view name = attribute.name();
+            if (isDeclaration(name)) {
+                const std::string prefix(name.substr(std::min(name.size(), std::string_view("xmlns:").size())));
+                const std::string_view meaning = attribute.value();
+                const bool isTaken =
+                    prefix == "xml"
+                        ? meaning == kXmlNamespace
+                        : meaning != kXmlNamespace && meaning != kXmlnsNamespace && prefix != "xmlns" &&
+                              (name == "xmlns" ? meaning.empty() || isNamespaceName(std::string(meaning))
+                                               : isXMLName(prefix) && isNamespaceName(std::string(meaning)));
+                if (isTaken && prefixes.insert(prefix).second) {
+                    meanings_[prefix].emplace_back(meaning);
+                    declared_.push_back(prefix);
+                } else {
+                    element.remove_attribute(attribute);
+                    isWhole = false;
+                }
+            }
+            attribute = next;
+        }
+        return prefixes.size();
+    }
+
+    void leave(std::size_t declared) {
+        for (; declared > 0; --declared) {
+            meanings_[declared_.back()].pop_back();
+            declared_.pop_back();
+        }
+    }
+
+    // The namespace and local part of a name; nothing when the name is no qualified name or its prefix is unbound.
+    // A name without a prefix is in the default namespace when it is an element's, and in none when an attribute's.
+    std::optional<std::pair<std::string, std::string>> resolve(std::string_view name, bool isElement) const {
+        const std::size_t colon = name.find(':');
+        const std::string prefix(colon == name.npos ? "" : name.substr(0, colon));
+        const std::string local(colon == name.npos ? name : name.substr(colon + 1));
+        if (!isXMLName(local) || (colon != name.npos && !isXMLName(prefix)))
+            return std::nullopt;
+        if (prefix.empty() && !isElement)
+            return std::pair{std::string(), local};
+        const auto found = meanings_.find(prefix);
+        const bool isBound = found != meanings_.end() && !found->second.empty();
+        if (!isBound)
+            return prefix.empty() ? std::optional(std::pair{std::string(), local}) : std::nullopt;
+        return std::pair{found->second.back(), local};
+    }
+
+private:
+    std::map<std::string, std::vector<std::string>, std::less<>> meanings_;
+    std::vector<std::string> declared_;
+};
 
 struct TextWriter : pugi::xml_writer {
     void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
@@ -255,6 +325,62 @@ bool XMLParser2::addChildToNode(XMLNodeHandle& node, XMLNodeHandle parent) {
     return node != nullptr;
 }
 
+bool XMLParser2::keepWhatNamespacesRead(XMLNodeHandle top) {
+    const pugi::xml_node first = nodeOf(top);
+    NamespaceScopes scopes;
+    // For each element on the way down, the number of declarations that it made.
+    std::vector<std::size_t> declaredOnThePath;
+    bool isWhole = true;
+    // From a node that is done to the next one in document order, up as far as need be.
+    const auto after = [&](pugi::xml_node done) {
+        while (done != first && !done.next_sibling()) {
+            done = done.parent();
+            scopes.leave(declaredOnThePath.back());
+            declaredOnThePath.pop_back();
+        }
+        return done == first ? pugi::xml_node() : done.next_sibling();
+    };
+    for (pugi::xml_node node = first; node;) {
+        if (node.type() != pugi::node_element) {
+            node = after(node);
+            continue;
+        }
+        const std::size_t declared = scopes.enter(node, isWhole);
+        if (!scopes.resolve(node.name(), true)) {
+            scopes.leave(declared);
+            isWhole = false;
+            if (node == first) {
+                deleteNode(top);
+                return false;
+            }
+            const pugi::xml_node gone = node;
+            node = after(gone);
+            deleteNode(gone.internal_object());
+            continue;
+        }
+        std::set<std::pair<std::string, std::string>> names;
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
+            const pugi::xml_attribute next = attribute.next_attribute();
+            if (!NamespaceScopes::isDeclaration(attribute.name())) {
+                const auto resolved = scopes.resolve(attribute.name(), false);
+                if (!resolved || !names.insert(*resolved).second) {
+                    node.remove_attribute(attribute);
+                    isWhole = false;
+                }
+            }
+            attribute = next;
+        }
+        if (node.first_child()) {
+            declaredOnThePath.push_back(declared);
+            node = node.first_child();
+        } else {
+            scopes.leave(declared);
+            node = after(node);
+        }
+    }
+    return isWhole;
+}
+
 bool XMLParser2::addAttributeToNode(XMLNodeHandle node, const std::string& name, const std::string& value) {
     return nodeOf(node).append_attribute(name.c_str()).set_value(value.c_str());
 }
@@ -313,9 +439,9 @@ bool XMLParser2::getNodeFirstChildString(XMLNodeHandle node, std::string& out) c
 }
 
 bool XMLParser2::writeXMLToFilePathInUTF8(const std::string& path, bool skipCheck) const {
-    std::ostringstream text;
-    document_->save(text, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return writeWholeFile(path, text.str(), skipCheck);
+    TextWriter writer;
+    document_->save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+    return writeWholeFile(path, writer.carriableText(), skipCheck);
 }
 
 }  // namespace FenwoUtils

@@ -74,6 +74,10 @@ public:
     // Appends a deep copy of `node`, which may belong to any document, and points `node` at the copy. The copy
     // declares the prefixes that it uses and that the original's ancestors declared.
     bool addChildToNode(XMLNodeHandle& node, XMLNodeHandle parent);
+    // Leaves out of the subtree what a reader that knows namespaces refuses: a name that is no qualified name or whose
+    // prefix nothing declares (an element with all below it), a declaration that such a reader does not take, and a
+    // second attribute of a name. Whether nothing was left out.
+    bool keepWhatNamespacesRead(XMLNodeHandle top);
     // An attribute of the same name stays.
     bool addAttributeToNode(XMLNodeHandle node, const std::string& name, const std::string& value);
     bool addMapToNode(XMLNodeHandle parent, const StringMap& map);

@@ -1,6 +1,7 @@
 #include "utils/xml/XMLText.h"
 
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 #include <utf8proc.h>
 
 #include "utils/xml/XMLParser2.h"
@@ -59,6 +60,14 @@ void readCharacters(std::string_view text, Take take, Refuse refuse) {
 
 bool isXMLName(const std::string& name) {
     return isXMLText(name) && xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
+}
+
+// A strict reader may check the name as the document holds it, where each "&" is written as a reference.
+bool isNamespaceName(const std::string& name) {
+    const bool isPlain = !name.empty() && name.find_first_of("<&") == name.npos && isXMLText(name);
+    xmlURI* reference = isPlain ? xmlParseURI(name.c_str()) : nullptr;
+    xmlFreeURI(reference);
+    return reference != nullptr;
 }
 
 bool isXMLText(std::string_view text) {

@@ -20,6 +20,8 @@ std::string xmlElement(const std::string& name, std::string_view text);
 // Whether XML can hold this as the name of an element or attribute without a prefix, and as a value.
 bool isXMLName(const std::string& name);
 bool isXMLText(std::string_view text);
+// Whether a reader that knows namespaces takes this as the name of a namespace that a prefix stands for.
+bool isNamespaceName(const std::string& name);
 // The text with U+FFFD in place of each character that XML cannot carry, and of each byte that is not UTF-8.
 std::string xmlSafeText(std::string_view text);
 // A document read into UTF-8 from another encoding, with a declaration that says so.

@@ -1,5 +1,6 @@
 #include "tests/fuzz/Target.h"
 #include "tests/support/SmallStack.h"
+#include "tests/support/StrictXml.h"
 #include "utils/xml/XMLParser1.h"
 #include "utils/xml/XMLParser2.h"
 #include "utils/xml/XMLText.h"
@@ -16,6 +17,14 @@ void fuzz(const std::string& input) {
         XMLNodeHandle root = nullptr;
         if (lenient.getRootNode(root)) {
             lenient.text("//*[last()]");
+            FenwoUtils::XMLParser2 published;
+            XMLNodeHandle copy = lenient.getNodeForXQuery("/*/*");
+            if (published.initWithXMLString("<data/>") && copy &&
+                published.addChildToNode(copy, published.getNodeForXQuery("/data"))) {
+                published.keepWhatNamespacesRead(copy);
+                published.getXMLString(written);
+                require(!support::strictXmlComplaint(written), "a copy that keeps what namespaces read reads strictly");
+            }
             lenient.addChildToNode(root, root);
         }
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -81,8 +82,9 @@ std::string nestedArrays(int depth, const std::string& filler = "") {
 
 std::atomic<int> refusals;
 
-// On a thread with a stack as small as a host may give one. A list refused is reported.
-bool parsesOnASmallStack(const std::string& bytes) {
+// On a thread with a stack as small as a host may give one: whether the list was read, and how often it was refused
+// for its depth.
+std::pair<bool, int> parseOnASmallStack(const std::string& bytes) {
     PropertyList::reportRefusalsTo([](const char* reason) {
         EXPECT_THAT(reason, testing::StartsWith("A property list was refused: it nests deeper than 256 levels"));
         ++refusals;
@@ -91,33 +93,44 @@ bool parsesOnASmallStack(const std::string& bytes) {
     bool parsed = false;
     support::runOnASmallStack([&] { parsed = bool(PropertyList::parse(bytes)); });
     PropertyList::reportRefusalsTo(nullptr);
-    EXPECT_EQ(refusals - refusedBefore, parsed ? 0 : 1);
-    return parsed;
+    return {parsed, refusals - refusedBefore};
 }
 
 TEST(PropertyList, TakesNoDeeperNestingThanASmallStackHolds) {
-    EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200)));
-    EXPECT_TRUE(parsesOnASmallStack(nestedArrays(200, "<dict/><array />")));
+    const std::pair<bool, int> kRead{true, 0}, kRefused{false, 1}, kMalformed{false, 0};
+    EXPECT_EQ(parseOnASmallStack(nestedArrays(200)), kRead);
+    EXPECT_EQ(parseOnASmallStack(nestedArrays(200, "<dict/><array />")), kRead);
     std::vector<std::string> deepBinary;
     for (unsigned char next = 1; next < 250; ++next)
         deepBinary.push_back({'\xA1', static_cast<char>(next)});
     deepBinary.push_back("\x51x");
-    EXPECT_TRUE(parsesOnASmallStack(binaryList(deepBinary)));
+    EXPECT_EQ(parseOnASmallStack(binaryList(deepBinary)), kRead);
 
     // Markup that hides a closing tag from whatever reads the text other than the parser does.
     for (const char* filler : {"", "<!-- </array> -->", "<?note </dict>?>", "<dict><key>k</key><dict></dict></dict>"})
-        EXPECT_FALSE(parsesOnASmallStack(nestedArrays(10000, filler))) << filler;
-    for (const auto& [opening, closing] : {std::pair{"<array a=\"</array>\">", "</array>"},
-                                           {"<array><!DOCTYPE x [</array>]>", "</array>"},
-                                           {"<array><? \" ?></array>\" ?>", "</array>"},
-                                           {"<dict><key>k</key>", "</dict>"}}) {
+        EXPECT_EQ(parseOnASmallStack(nestedArrays(10000, filler)), kRefused) << filler;
+    for (const auto& [opening, closing, outcome] : {std::tuple{"<array a=\"</array>\">", "</array>", kRefused},
+                                                    {"<dict><key>k</key>", "</dict>", kRefused},
+                                                    {"<array><!DOCTYPE x [</array>]>", "</array>", kMalformed},
+                                                    {"<array><? \" ?></array>\" ?>", "</array>", kMalformed}}) {
         std::string text = "<plist>";
         for (int level = 0; level < 12000; ++level)
             text += opening;
         for (int level = 0; level < 12000; ++level)
             text += closing;
-        EXPECT_FALSE(parsesOnASmallStack(text + "</plist>")) << opening;
+        EXPECT_EQ(parseOnASmallStack(text + "</plist>"), outcome) << opening;
     }
+    // What a parser that gives up halfway, or that takes a second value of a key, would free as deep as it nests.
+    std::string deep;
+    std::string closed;
+    for (int level = 0; level < 12000; ++level) {
+        deep += "<array>";
+        closed += "</array>";
+    }
+    for (const char* tail : {"", "<bogus/>", "</dict>", "<string>cut"})
+        EXPECT_FALSE(parseOnASmallStack("<plist>" + deep + tail).first) << tail;
+    EXPECT_EQ(parseOnASmallStack("<plist><dict><key>k</key>" + deep + closed + "<key>k</key><true/></dict></plist>"),
+              kRefused);
 }
 
 // The list in UTF-16, each unit in the order asked for.

@@ -1,6 +1,7 @@
 #include "tests/support/FilesTest.h"
 #include "tests/support/MachOFixture.h"
 #include "tests/support/Programs.h"
+#include "tests/support/SmallStack.h"
 #include "utils/files/FileUtils.h"
 
 namespace FenwoUtils {
@@ -89,6 +90,24 @@ TEST_F(BundleVersions, AnApplicationTellsItsVersionAndExecutable) {
         EXPECT_EQ(FileUtils::GetBundleExecutablePath(expected.path, executable), expected.isBundle);
         EXPECT_EQ(std::tie(version, executable), std::tie(expected.version, expected.executable));
     }
+}
+
+// The version of the log's header is read on whatever thread the host starts the module on.
+TEST_F(BundleVersions, AListThatNestsTooDeepGivesNoVersionOnASmallStack) {
+    std::string deep =
+        "<plist><dict><key>CFBundleShortVersionString</key><string>1</string><key>CFBundleVersion</key>"
+        "<string>1</string><key>deep</key>";
+    for (int level = 0; level < 12000; ++level)
+        deep += "<array>";
+    support::plant({{"Deep.app/Contents/Info.plist", deep}});
+    std::string version = "none";
+    std::string library;
+    support::runOnASmallStack([&] {
+        EXPECT_FALSE(FileUtils::getApplicationVersion("Deep.app", version));
+        library = versionOfLibrary(thinMachO({.contents = deep}));
+    });
+    EXPECT_EQ(version, "none");
+    EXPECT_EQ(library, "");
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // Installed applications and browser sign-on, through the real `open` helper.
-#include <fstream>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
-#include "tests/support/Forked.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/Programs.h"
 #include "utils/os/AppUtils.h"
@@ -64,14 +63,13 @@ TEST_F(Applications, ABrowserIsSupportedWhenItIsKnownAndInstalled) {
     }
 }
 
-// A pipe in an entry's place is not read: it would hold the look-up for as long as no one wrote to it.
-TEST_F(Applications, AnEntryThatIsNoFileIsNotRead) {
-    const std::string pipe = sandbox_.makeFolder("Users/tester/.local/share/applications") + "/firefox-esr.desktop";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const support::Forked writer([&] { std::ofstream(pipe) << "[Desktop Entry]\nType=Application\nExec=true %u\n"; });
+TEST_F(Applications, AnEntryThatIsNoFileHoldsUpNoLookUp) {
+    addEntry("firefox-esr", "Exec=true %u\n");
+    const std::string planted = sandbox_.makeFolder("Users/tester/.local/share/applications");
+    ASSERT_EQ(mkfifo((planted + "/a-pipe.desktop").c_str(), S_IRWXU), 0);
+    std::filesystem::create_symlink("/dev/zero", planted + "/endless.desktop");
     std::string reason;
-    EXPECT_FALSE(WebSSOUtils::isBrowserSupportedForWebSSO("firefox", reason));
-    EXPECT_EQ(reason, "browser-not-installed");
+    EXPECT_TRUE(WebSSOUtils::isBrowserSupportedForWebSSO("firefox", reason));
 }
 
 TEST_F(Applications, ANamedBrowserGetsTheUrlUnchangedAndTheLogGetsNoToken) {

@@ -6,6 +6,7 @@
 
 #include "tests/support/Sandbox.h"
 #include "tests/support/SmallStack.h"
+#include "tests/support/StrictXml.h"
 #include "utils/xml/XMLParser1.h"
 #include "utils/xml/XMLParser2.h"
 
@@ -44,6 +45,21 @@ TYPED_TEST(XMLFiles, AreReadInTheirEncodingAndWrittenAsIndentedUTF8) {
 
     EXPECT_FALSE(parser.writeXMLToFilePathInUTF8("", true));
     EXPECT_FALSE(parser.writeXMLToFilePathInUTF8(sandbox.path("missing/a.xml"), true));
+}
+
+TYPED_TEST(XMLFiles, HoldOnlyWhatAStrictReaderTakes) {
+    const support::Sandbox sandbox;
+    TypeParam parser;
+    XMLNodeHandle root = nullptr;
+    ASSERT_TRUE(parser.initWithXMLString("<r/>") && parser.getRootNode(root));
+    for (const char* value : {"a\x01"
+                              "b",
+                              "cut\xC3", "\uFFFE", "\x1B[pw"})
+        parser.addChildToNode("v", value, root);
+    const std::string path = sandbox.path("a.xml");
+    ASSERT_TRUE(parser.writeXMLToFilePathInUTF8(path, false));
+    const std::string written = support::readFile(path);
+    EXPECT_EQ(support::strictXmlComplaint(written), std::nullopt) << written;
 }
 
 TYPED_TEST(XMLFiles, AreNotWrittenThroughLinks) {

@@ -215,6 +215,7 @@ TEST_F(XMLParser2Test, SurvivesNestingDeeperThanTheStack) {
 
     XMLNodeHandle copy = parser.getNodeForXQuery("/r/a");
     ASSERT_TRUE(parser.addChildToNode(copy, root));
+    EXPECT_TRUE(parser.keepWhatNamespacesRead(copy));
     EXPECT_TRUE(parser.deleteNode(parser.getNodeForXQuery("/r/a")));
     EXPECT_TRUE(written() == kDeclaration + "<r>" + tower + "</r>");
 }
