@@ -187,7 +187,7 @@ TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
         };
         EXPECT_EQ(heldAcross(message, atLogLine(firstLine), finalize, data), "false");
         EXPECT_EQ(send(message, data), "false");
-        EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+        EXPECT_THAT(sandbox.settledCallsOf("xdg-open"), IsEmpty());
         EXPECT_THAT(transcript(host), IsEmpty());
     }
 }

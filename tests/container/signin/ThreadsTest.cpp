@@ -133,7 +133,7 @@ TEST_F(SignInThreads, AStepUnderWayAtFinalizeShowsAndStartsNothingAfterIt) {
     await(std::move(page));
     settle();
     EXPECT_THAT(support::describe(host.take()), IsEmpty());
-    EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+    EXPECT_THAT(sandbox.settledCallsOf("xdg-open"), IsEmpty());
 }
 
 TEST_F(SignInThreads, TheQuitSequenceEndsTheTimer) {
