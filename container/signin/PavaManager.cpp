@@ -110,6 +110,13 @@ void PavaManager::endWorkflow(bool quitting) {
         changeState(LOADING_SIGN_IN_SCREEN);
 }
 
+void PavaManager::endLoadTimer() {
+    takeTurn([this] {
+        if (loadTimer_)
+            endTimer();
+    });
+}
+
 void PavaManager::minimizeSignInView() {
     takeTurn([this] {
         dialogOpen_ = true;
