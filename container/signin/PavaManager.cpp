@@ -110,13 +110,6 @@ void PavaManager::endWorkflow(bool quitting) {
         changeState(LOADING_SIGN_IN_SCREEN);
 }
 
-void PavaManager::endLoadTimer() {
-    takeTurn([this] {
-        if (loadTimer_)
-            endTimer();
-    });
-}
-
 void PavaManager::minimizeSignInView() {
     takeTurn([this] {
         dialogOpen_ = true;

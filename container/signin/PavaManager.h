@@ -76,8 +76,6 @@ public:
     void maximizeSignInView(bool needRefresh);
     // A page made anew has no dialog open, whose answer would bring the view back.
     void forgetPageDialog();
-    // The application quits: the load timer ends, and no page that it waits for shows anything (see onViewEvent).
-    void endLoadTimer();
     static void showZeltErrorDialog(bool modal);
 
     void showType3SignInScreen();

@@ -166,6 +166,21 @@ TEST_F(Lifetime, AHostThatRestartsTheModuleFromInsideAQuitGetsTheNewStartUp) {
     EXPECT_THAT(host.sent("ShuttingDown"), IsEmpty());
 }
 
+TEST_F(Lifetime, TheQuitSequenceEndsEveryTimer) {
+    // Before the page has loaded: the loader's animation and its fallback run, and the service is watched and pinged.
+    initializeModule();
+    send("StartCreateWindowWorkflow", startWorkflowData());
+    send("StartWorkflow", startWorkflowData());
+    send("any.tirra.app.Launched");
+    ASSERT_THAT(clock.waits(), testing::SizeIs(testing::Ge(3)));
+    send("QuitUI");
+    EXPECT_TRUE(eventually([&] { return clock.waits().empty(); }));
+    host.take();
+    clock.advance(1h);
+    settle();
+    EXPECT_THAT(transcript(host), IsEmpty());
+}
+
 TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
     const std::string folder = sandbox.makeFolder("folder");
     const std::string file = sandbox.write("folder/file", "");

@@ -3,14 +3,14 @@
 #include "container/ApplicationContext.h"
 #include "container/ContainerBLManager.h"
 #include "container/MerixManager.h"
-#include "container/signin/PavaManager.h"
 #include "ui/StatusBarManager.h"
 #include "ui/WindowController.h"
 
 void WindowController::quitLumivo() {
     context_.quitInProgress.raise();
     context_.getMerixManager()->pingEnabled = false;
-    context_.getPavaManager()->endLoadTimer();
+    // Every timer and watch ends here: on the way out none of them has anything left to do.
+    context_.workers().stop();
 
     kLog.info("quitLumivo: Hiding application UI");
     // An open dialog may hold up the very thread that has to answer the requests below.
