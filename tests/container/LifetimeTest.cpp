@@ -135,6 +135,27 @@ TEST_F(Lifetime, ALateMessageLeavesTheNextModuleItsStoredWindow) {
     }
 }
 
+TEST_F(Lifetime, ALateStartLeavesTheNextModuleItsMenu) {
+    const std::string menu =
+        "<menu><menuList><menu><id>File</id><title>File</title><menuList/></menu></menuList></menu>";
+    for (const bool beganBeforeFinalize : {false, true}) {
+        SCOPED_TRACE(beganBeforeFinalize);
+        initializeModule();
+        if (!beganBeforeFinalize)
+            finalizeModule();
+        heldAcross("StartCreateWindowWorkflow", atLogLine("Creating main application window"), [&] {
+            if (beganBeforeFinalize)
+                finalizeModule();
+            initializeModule();
+            send("StartCreateWindowWorkflow", startWorkflowData());
+            send("StartWorkflow", startWorkflowData());
+        });
+        send("CreateAppMenu", menu);
+        EXPECT_EQ(menuOutline(), "File()");
+        finalizeModule();
+    }
+}
+
 TEST_F(Lifetime, ALateMessageStoresNoWorkflowId) {
     startUp();
     finalizeModule();
@@ -172,7 +193,7 @@ TEST_F(Lifetime, TheQuitSequenceEndsEveryTimer) {
     send("StartCreateWindowWorkflow", startWorkflowData());
     send("StartWorkflow", startWorkflowData());
     send("any.tirra.app.Launched");
-    ASSERT_THAT(clock.waits(), testing::SizeIs(testing::Ge(3)));
+    ASSERT_TRUE(eventually([&] { return clock.waits().size() >= 3; }));
     send("QuitUI");
     EXPECT_TRUE(eventually([&] { return clock.waits().empty(); }));
     host.take();
