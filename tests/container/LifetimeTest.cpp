@@ -15,7 +15,6 @@
 
 using namespace std::chrono_literals;
 using namespace support;
-using testing::Contains;
 using testing::IsEmpty;
 
 namespace {
@@ -58,7 +57,7 @@ protected:
         EXPECT_TRUE(eventually([&] { return gate.reached(); }));
         meanwhile();
         gate.release();
-        const std::string answer = await(std::move(reply));
+        std::string answer = await(std::move(reply));
         host.onEverySend(nullptr);
         settle();
         return answer;
