@@ -205,8 +205,9 @@ TEST_F(Handlers, AClickWaitsNoLongerOnceTheApplicationQuitsOrEnds) {
     for (const auto& [name, beforeClick, whileWaiting] : endings) {
         SCOPED_TRACE(name);
         initializeModule();
-        beforeClick();
         host.take();
+        beforeClick();
+        EXPECT_THAT(afterTheSave(host), testing::IsEmpty());
         auto reply = sendFromThread("handleOSClick", "<c/>");
         const auto replied = [&] { return reply.wait_for(0s) == std::future_status::ready; };
         EXPECT_TRUE(eventually([&] { return clock.waitsOf(2500ms) == 1 || replied(); }));
