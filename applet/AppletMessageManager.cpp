@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "applet/CoreHelper.h"
+#include "platform/system/Liveness.h"
 #include "utils/files/FileUtils.h"
 #include "utils/logging/Log.h"
 #include "utils/strings/StringUtils.h"
@@ -76,12 +77,21 @@ bool AppletMessageManager::processMessage(const std::string& message, const std:
     return false;
 }
 
+// A registration made for an owner that has ended changes nothing, so a late message of an ended module cannot take
+// a name from the module that runs now. It is asked under the table's lock: a later module, which began once the
+// earlier one had ended, registers after it.
 void AppletMessageManager::store(const char* name, const FunctionMapperEntry<std::string>& entry) {
-    mFunctionMapper.with([&](auto& entries) { entries[name] = entry; });
+    mFunctionMapper.with([&](auto& entries) {
+        if (platform::Liveness::mayAct())
+            entries[name] = entry;
+    });
 }
 
 void AppletMessageManager::store(const char* name, const FunctionMapperEntry<MessageObject>& entry) {
-    mFunctionMessageObjectMapper.with([&](auto& entries) { entries[name] = entry; });
+    mFunctionMessageObjectMapper.with([&](auto& entries) {
+        if (platform::Liveness::mayAct())
+            entries[name] = entry;
+    });
 }
 
 ExternalGatewayBase* AppletMessageManager::getExternalGateway() {

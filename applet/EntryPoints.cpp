@@ -1,6 +1,7 @@
 // The three functions that the host calls; HoviContainer.h says what they promise.
 #include "applet/AppletMessageManager.h"
 #include "applet/HoviContainer.h"
+#include "platform/system/Liveness.h"
 #include "utils/logging/Contained.h"
 #include "utils/logging/Log.h"
 
@@ -15,6 +16,8 @@ bool initialize(const char* commandLineXml, InitializationStructure* init) {
     if (!commandLineXml || !init)
         return false;
     ModuleLog::install(init->logMessageFnPtr);
+    // The host acts for no module of ours, also when it calls from inside one of our calls to it.
+    const platform::Liveness::Scope host(nullptr);
     bool result = false;
     contained("initialize", [&] {
         kLog.info("Initialize called: %s", commandLineXml);

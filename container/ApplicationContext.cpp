@@ -140,8 +140,9 @@ std::shared_ptr<ApplicationContext> ApplicationContext::create(bool running) {
 }
 
 void ApplicationContext::end() {
-    quitInProgress.raise();
+    // In this order, so that a wait that the latch ends finds the context ended already, and sends nothing.
     Liveness::end();
+    quitInProgress.raise();
     // What follows tears down, which the ended context may, whoever calls.
     const Liveness::Scope teardown(nullptr);
     // Dialogs go first, since a worker may be waiting, through the host, for a thread that a dialog holds up.

@@ -183,8 +183,8 @@ void PavaManager::_zeltLoadTimerThreadFn(Worker& timer) {
     if (timer.wait(kLoadTimeout) != FenwoUtils::EventUtils::kTimedOut)
         return;
     takeTurn([this, expired = timer.shared_from_this()] {
-        // A page event may have had its turn first.
-        if (expired->stopped())
+        // A page event may have had its turn first, or the application quit before this turn came.
+        if (expired->stopped() || context_.quitInProgress)
             return;
         kLog.info("Zelt load timeout. Showing no network screen");
         changeErrorState(ZELT_NETWORK_ERROR_STATE);

@@ -191,6 +191,7 @@ TEST_F(Finalize, ALateMessageStaysWithTheEndedModuleThoughInitializeComesWhileIt
         SCOPED_TRACE(message);
         startUp();
         finalizeModule();
+        EXPECT_THAT(afterTheSave(host), IsEmpty());
         std::atomic<bool> reached = false;
         std::atomic<bool> initialized = false;
         host.log.whenLogged(firstLine, [&] {

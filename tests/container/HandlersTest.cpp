@@ -205,7 +205,9 @@ TEST_F(Handlers, AClickWaitsNoLongerOnceTheApplicationQuitsOrEnds) {
     for (const auto& [name, beforeClick, whileWaiting] : endings) {
         SCOPED_TRACE(name);
         initializeModule();
+        host.take();
         beforeClick();
+        EXPECT_THAT(afterTheSave(host), testing::IsEmpty());
         auto reply = sendFromThread("handleOSClick", "<c/>");
         const auto replied = [&] { return reply.wait_for(0s) == std::future_status::ready; };
         EXPECT_TRUE(eventually([&] { return clock.waitsOf(2500ms) == 1 || replied(); }));
@@ -214,6 +216,8 @@ TEST_F(Handlers, AClickWaitsNoLongerOnceTheApplicationQuitsOrEnds) {
         EXPECT_TRUE(eventually(replied));
         clock.advance(2500ms);  // for a wait that failed to end, so that its thread does
         EXPECT_EQ(await(std::move(reply)), "true");
+        // A module that has ended passes no click on.
+        EXPECT_EQ(host.sent("handleOSClick").size(), name == std::string("quit") ? 1u : 0u);
         finalizeModule();
     }
 }

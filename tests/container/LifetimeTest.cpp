@@ -15,7 +15,6 @@
 
 using namespace std::chrono_literals;
 using namespace support;
-using testing::Contains;
 using testing::IsEmpty;
 
 namespace {
@@ -58,7 +57,7 @@ protected:
         EXPECT_TRUE(eventually([&] { return gate.reached(); }));
         meanwhile();
         gate.release();
-        const std::string answer = await(std::move(reply));
+        std::string answer = await(std::move(reply));
         host.onEverySend(nullptr);
         settle();
         return answer;
@@ -135,6 +134,27 @@ TEST_F(Lifetime, ALateMessageLeavesTheNextModuleItsStoredWindow) {
     }
 }
 
+TEST_F(Lifetime, ALateStartLeavesTheNextModuleItsMenu) {
+    const std::string menu =
+        "<menu><menuList><menu><id>File</id><title>File</title><menuList/></menu></menuList></menu>";
+    for (const bool beganBeforeFinalize : {false, true}) {
+        SCOPED_TRACE(beganBeforeFinalize);
+        initializeModule();
+        if (!beganBeforeFinalize)
+            finalizeModule();
+        heldAcross("StartCreateWindowWorkflow", atLogLine("Creating main application window"), [&] {
+            if (beganBeforeFinalize)
+                finalizeModule();
+            initializeModule();
+            send("StartCreateWindowWorkflow", startWorkflowData());
+            send("StartWorkflow", startWorkflowData());
+        });
+        send("CreateAppMenu", menu);
+        EXPECT_EQ(menuOutline(), "File()");
+        finalizeModule();
+    }
+}
+
 TEST_F(Lifetime, ALateMessageStoresNoWorkflowId) {
     startUp();
     finalizeModule();
@@ -166,6 +186,21 @@ TEST_F(Lifetime, AHostThatRestartsTheModuleFromInsideAQuitGetsTheNewStartUp) {
     EXPECT_THAT(host.sent("ShuttingDown"), IsEmpty());
 }
 
+TEST_F(Lifetime, TheQuitSequenceEndsEveryTimer) {
+    // Before the page has loaded: the loader's animation and its fallback run, and the service is watched and pinged.
+    initializeModule();
+    send("StartCreateWindowWorkflow", startWorkflowData());
+    send("StartWorkflow", startWorkflowData());
+    send("any.tirra.app.Launched");
+    ASSERT_TRUE(eventually([&] { return clock.waits().size() >= 3; }));
+    send("QuitUI");
+    EXPECT_TRUE(eventually([&] { return clock.waits().empty(); }));
+    host.take();
+    clock.advance(1h);
+    settle();
+    EXPECT_THAT(transcript(host), IsEmpty());
+}
+
 TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
     const std::string folder = sandbox.makeFolder("folder");
     const std::string file = sandbox.write("folder/file", "");
@@ -187,7 +222,7 @@ TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
         };
         EXPECT_EQ(heldAcross(message, atLogLine(firstLine), finalize, data), "false");
         EXPECT_EQ(send(message, data), "false");
-        EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+        EXPECT_THAT(sandbox.settledCallsOf("xdg-open"), IsEmpty());
         EXPECT_THAT(transcript(host), IsEmpty());
     }
 }

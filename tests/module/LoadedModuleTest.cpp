@@ -12,6 +12,7 @@
 
 #include "tests/support/LoadedModule.h"
 #include "tests/support/ModuleRig.h"
+#include "tests/support/Transcript.h"
 
 using namespace support;
 
@@ -51,7 +52,9 @@ protected:
         module.send("ChangeTheme", "<data><theme>darkest</theme><fgState>true</fgState></data>");
         EXPECT_EQ(module.send("GetProcessCommandline", "<commandLine>tab</commandLine>"), "Home");
         EXPECT_TRUE(eventually([] { return findWidget("cefContainerView")->isVisible(); }));
+        host.take();
         EXPECT_TRUE(module.finalize("HoviContainer_Native"));
+        EXPECT_THAT(afterTheSave(host), testing::IsEmpty());
     }
 
     void loadStartUpAndUnload() {
@@ -59,7 +62,7 @@ protected:
         ASSERT_EQ(dlopen(HOVI_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "it is still loaded";
         // Anything that the module had left in the event loop would now run code that is gone.
         ModuleRig::settle();
-        host.take();
+        EXPECT_THAT(transcript(host), testing::IsEmpty());
         host.log.clear();
     }
 

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include "tests/support/Wait.h"
+
 namespace fs = std::filesystem;
 
 namespace support {
@@ -148,6 +150,21 @@ std::vector<Arguments> Sandbox::callsOf(const std::string& toolName) const {
     for (const std::string& call : terminatedPieces(readFile(path("calls/" + toolName)), kEndOfCall))
         calls.push_back(terminatedPieces(call, kEndOfArgument));
     return calls;
+}
+
+std::vector<Arguments> Sandbox::settledCallsOf(const std::string& toolName) const {
+    // A run is a shell that reads the tool's script, which names the script as its first argument.
+    const auto underWay = [&] {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const Arguments command = terminatedPieces(readFile(entry.path() / "cmdline"), '\0');
+            if (command.size() > 1 && command[1].starts_with(root_ + "/") &&
+                fs::path(command[1]).filename() == toolName)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(eventually([&] { return !underWay(); })) << toolName << " is still running";
+    return callsOf(toolName);
 }
 
 std::vector<int> Sandbox::processes() const {

@@ -32,6 +32,9 @@ public:
     std::string addRecordingTool(const std::string& relative, const std::string& script = "") const;
     // The arguments of each run so far of the recording tool with this file name.
     std::vector<Arguments> callsOf(const std::string& toolName) const;
+    // The same, once no run of it is under way, so that one which has just started counts: for a tool started
+    // detached, whose run records itself after its start has returned.
+    std::vector<Arguments> settledCallsOf(const std::string& toolName) const;
 
     // The live processes whose executable lies in the sandbox.
     std::vector<int> processes() const;

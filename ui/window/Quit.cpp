@@ -9,6 +9,8 @@
 void WindowController::quitLumivo() {
     context_.quitInProgress.raise();
     context_.getMerixManager()->pingEnabled = false;
+    // Every timer and watch ends here: on the way out none of them has anything left to do.
+    context_.workers().stop();
 
     kLog.info("quitLumivo: Hiding application UI");
     // An open dialog may hold up the very thread that has to answer the requests below.

@@ -60,6 +60,12 @@ std::shared_ptr<Worker> WorkerGroup::start(Body body) {
     });
 }
 
+void WorkerGroup::stop() {
+    const auto workers = state_.with([](const State& state) { return state.workers; });
+    for (const auto& worker : workers)
+        worker->stop();
+}
+
 void WorkerGroup::close(const WaitUntil& waitUntil) {
     auto workers = state_.exchange({}).workers;
     for (const auto& worker : workers)

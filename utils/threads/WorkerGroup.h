@@ -48,6 +48,8 @@ public:
     // Null when the group is not open or the system has no room for a thread.
     std::shared_ptr<Worker> start(Body body);
 
+    // Stops every worker that has started, and waits for none. The group stays open for new ones.
+    void stop();
     // Stops and joins every worker, waiting through `waitUntil`. A worker that closes its own group is only stopped.
     void close(const WaitUntil& waitUntil);
 

@@ -25,6 +25,19 @@ std::set<std::filesystem::path> threadsOfProcess() {
     return {std::filesystem::directory_iterator("/proc/self/task"), {}};
 }
 
+// The threads that `work` started and that still run when it returns.
+std::set<std::filesystem::path> threadsStartedBy(const std::function<void()>& work) {
+    const std::set<std::filesystem::path> earlier = threadsOfProcess();
+    work();
+    std::set<std::filesystem::path> started = threadsOfProcess();
+    std::erase_if(started, [&](const auto& thread) { return earlier.contains(thread); });
+    return started;
+}
+
+bool oneHasEnded(const std::set<std::filesystem::path>& threads) {
+    return !std::ranges::includes(threadsOfProcess(), threads);
+}
+
 // Its engine lives on the main thread, as a real one does: whoever sends it a view request waits for that thread.
 class SignInThreads : public SignInTest {
 protected:
@@ -94,16 +107,15 @@ TEST_F(SignInThreads, FinalizeOnTheMainThreadOutlastsAnExpiryThatIsWaitingForTha
 }
 
 TEST_F(SignInThreads, AnExpiryIsDroppedWhenTheStepBeforeItEndsTheTimer) {
-    const std::set<std::filesystem::path> earlier = threadsOfProcess();
-    start();
-    ASSERT_TRUE(timersComeTo(1));
-    std::set<std::filesystem::path> started = threadsOfProcess();
-    std::erase_if(started, [&](const auto& thread) { return earlier.contains(thread); });
+    const auto timer = threadsStartedBy([&] {
+        start();
+        ASSERT_TRUE(timersComeTo(1));
+    });
 
     host.respond("PavaHidden", [&](const MessageObject&) {
         clock.advance(kLoadTimeout);
         // The timer's thread queues its expiry behind this step, and ends.
-        EXPECT_TRUE(support::eventually([&] { return !std::ranges::includes(threadsOfProcess(), started); }));
+        EXPECT_TRUE(support::eventually([&] { return oneHasEnded(timer); }));
         return "";
     });
     send("CloseSignInView");
@@ -133,18 +145,40 @@ TEST_F(SignInThreads, AStepUnderWayAtFinalizeShowsAndStartsNothingAfterIt) {
     await(std::move(page));
     settle();
     EXPECT_THAT(support::describe(host.take()), IsEmpty());
-    EXPECT_THAT(sandbox.callsOf("xdg-open"), IsEmpty());
+    EXPECT_THAT(sandbox.settledCallsOf("xdg-open"), IsEmpty());
 }
 
 TEST_F(SignInThreads, TheQuitSequenceEndsTheTimer) {
-    start();
-    ASSERT_TRUE(timersComeTo(1));
+    const auto timer = threadsStartedBy([&] {
+        start();
+        ASSERT_TRUE(timersComeTo(1));
+    });
     send("QuitUI");
     host.take();
     clock.advance(kLoadTimeout);
+    // Whether the quit ended it or it expired, its thread is done with it.
+    ASSERT_TRUE(support::eventually([&] { return oneHasEnded(timer); }));
     settle();
+    EXPECT_THAT(support::describe(host.take()), IsEmpty());
+}
+
+TEST_F(SignInThreads, AnExpiryThatWaitsForItsTurnShowsNothingOnceTheApplicationQuits) {
+    const auto timer = threadsStartedBy([&] {
+        start();
+        ASSERT_TRUE(timersComeTo(1));
+    });
+    host.take();
+    host.respond("HideView", [&](const MessageObject&) {
+        clock.advance(kLoadTimeout);
+        // The timer's thread queues its expiry behind this step, and ends; the quit comes before the expiry's turn.
+        EXPECT_TRUE(support::eventually([&] { return oneHasEnded(timer); }));
+        send("QuitUI");
+        return "";
+    });
+    send("DialogShown");
+    settle();
+    EXPECT_THAT(host.sent("ShowWaitingSpinner"), IsEmpty());
     EXPECT_THAT(host.sent("ShowNoNetworkScrim"), IsEmpty());
-    EXPECT_THAT(host.take(), IsEmpty());
 }
 
 TEST_F(SignInThreads, FinalizeStopsTheTimerAndALateCallbackDoesNothing) {

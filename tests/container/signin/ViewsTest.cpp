@@ -2,6 +2,7 @@
 #include "container/ApplicationContext.h"
 #include "container/UIEngine.h"
 #include "tests/container/signin/SignInTest.h"
+#include "tests/support/Transcript.h"
 #include "tests/support/ViewRequest.h"
 #include "tests/support/Widgets.h"
 #include "utils/xml/XMLText.h"
@@ -49,7 +50,9 @@ TEST_F(SignInViews, TheViewsOfAnEndedModuleReachNothingOfTheNext) {
                    "showOnLoadComplete><baseMarkerUrl>app://</baseMarkerUrl></r>"),
               "true");
     const ViewCallbackFn modal = ViewRequest(host).callback();
+    host.take();
     finalizeModule();
+    EXPECT_THAT(support::afterTheSave(host), IsEmpty());
 
     // The next module's page has not loaded yet: its loader shows.
     initializeModule();
