@@ -4,6 +4,7 @@
 #include "container/MerixManager.h"
 #include "container/PreferenceManager.h"
 #include "container/handlers/Common.h"
+#include "container/signin/PavaManager.h"
 #include "ui/WindowController.h"
 #include "utils/xml/XMLText.h"
 
@@ -95,6 +96,7 @@ AppletMessageOutput ContainerMessageManager::HostLoadComplete(const std::string&
 AppletMessageOutput ContainerMessageManager::JSLoadComplete(const std::string&) {
     kLog.info("Inside JSLoadComplete...");
     window()->jsLoadCompleted();
+    PavaManager::GetInstance()->tellPageOfShownView();
     return kTrue;
 }
 

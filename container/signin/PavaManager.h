@@ -76,6 +76,8 @@ public:
     void maximizeSignInView(bool needRefresh);
     // A page made anew has no dialog open, whose answer would bring the view back.
     void forgetPageDialog();
+    // A page whose script has just loaded, be it made anew, hears of the sign-in view that lies over it.
+    void tellPageOfShownView();
     static void showZeltErrorDialog(bool modal);
 
     void showType3SignInScreen();

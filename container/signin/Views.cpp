@@ -74,6 +74,13 @@ void PavaManager::showSignInView(bool show) {
     kLog.info("showSignInView: isPavaViewShown: %d", shown);
 }
 
+void PavaManager::tellPageOfShownView() {
+    takeTurn([this] {
+        if (!shownSignInView().empty())
+            tellPage("PavaShown");
+    });
+}
+
 // The view shown last lies on top.
 void PavaManager::switchSignInView(const std::string& mainViewGuid, bool show) {
     const std::string guid = signInViewGuid_.get();

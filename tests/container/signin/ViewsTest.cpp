@@ -171,5 +171,22 @@ TEST_F(SignInViews, APageMadeAnewAnswersNoDialogOfTheOldOne) {
     EXPECT_THAT(host.sent("HideView"), IsEmpty());
 }
 
+TEST_F(SignInViews, APageMadeAnewHearsOfTheViewThatLiesOverIt) {
+    const auto remade = [&] {
+        send("RecreateView", "<reason>renderProcessTerminated</reason>");
+        send("JSCleanupComplete");
+        host.take();
+        send("HostLoadComplete", "<isRecreatedView>true</isRecreatedView>");
+        send("JSLoadComplete");
+        return host.sent("PavaShown").size();
+    };
+    start();
+    EXPECT_EQ(remade(), 0) << "the view is still loading";
+    pageLoads(kLoginPage);
+    EXPECT_EQ(remade(), 1);
+    send("CloseSignInView");
+    EXPECT_EQ(remade(), 0);
+}
+
 }  // namespace
 }  // namespace signin
