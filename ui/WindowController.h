@@ -136,6 +136,7 @@ private:
     // What lay over the page or in it.
     void forgetPageOverlays();
 
+    void cancelHeldShow();
     // While the sign-in window is on show, a request to hide closes that instead.
     bool closeType3WindowIfShown();
     // Returns whether the application counted as shown until now.

@@ -223,6 +223,30 @@ TEST_F(MainWindowTest, TheLaterOfShowAndHideBeforeTheLoadHoldsAfterIt) {
     }
 }
 
+TEST_F(MainWindowTest, AMinimiseBeforeTheLoadHoldsAfterIt) {
+    const std::pair<Texts, std::function<void()>> cases[] = {
+        {{}, [] { click("minimizeButton"); }},
+        {{}, [] { send("AppMenuClick", "<data><id>kMinimize</id></data>"); }},
+        {{{"dims", "30:40:1200:700:1"}}, [] { window().showMinimized(); }},
+    };
+    for (const auto& [arguments, minimize] : cases) {
+        initializeModule();
+        send("StartCreateWindowWorkflow", startWorkflowData(arguments));
+        send("StartWorkflow", startWorkflowData(arguments));
+        settle();
+        minimize();
+        settle();
+        const Lines sent = sentAfter([] {
+            send("HostLoadComplete");
+            send("JSLoadComplete");
+        });
+        EXPECT_TRUE(window().isMinimized());
+        EXPECT_EQ(send("IsHoviVisible"), "false");
+        EXPECT_THAT(sent, testing::Not(testing::Contains(visibility(true))));
+        finalizeModule();
+    }
+}
+
 TEST_F(MainWindowTest, TheLastOfSeveralRequestsInOneTurnOfTheLoopHolds) {
     const Lines turns[] = {
         {"StartCreateWindowWorkflow", "HideUI"},

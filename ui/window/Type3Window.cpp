@@ -55,6 +55,8 @@ void WindowController::hideType3SignInView() {
 }
 
 void WindowController::onWindowMinimized(MenuCarrier window, bool minimized) {
+    if (window == MenuCarrier::MainWindow && minimized)
+        cancelHeldShow();
     minimized_.with([&](Minimized& state) {
         (window == MenuCarrier::MainWindow ? state.mainWindow : state.type3Window) = minimized;
     });

@@ -60,10 +60,14 @@ bool WindowController::closeType3WindowIfShown() {
     return !context_.quitInProgress;
 }
 
-// A hide is the later word: it cancels a show that waits for the page, and the mode that start-up chose.
-bool WindowController::withdrawMainWindow() {
+// A hide or a minimise is the later word: it cancels a show that waits for the page, and the mode that start-up chose.
+void WindowController::cancelHeldShow() {
     windowMode_ = WindowMode::None;
     pageLoad_.with([](PageLoad& load) { load.showWindowPending = false; });
+}
+
+bool WindowController::withdrawMainWindow() {
+    cancelHeldShow();
     const bool wasShown = !appHidden_.exchange(true);
     perform([this](MainWindow& main) {
         main.hideWindow();
