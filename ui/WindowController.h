@@ -76,6 +76,8 @@ public:
     // sign-in window carries it while it is open.
     void onWindowMinimized(MenuCarrier window, bool minimized);
     bool isVisible() const { return isVisible_; }
+    // Hidden by the user, or not yet brought to the front.
+    bool isApplicationHidden() const { return appHidden_; }
 
     // Quitting: window/Quit.cpp
     void quitLumivo();

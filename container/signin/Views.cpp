@@ -146,7 +146,11 @@ void PavaManager::showType3SignInView(bool show) {
     kLog.info("showType3SignInView: show: %d", show);
     if (show) {
         engine::showView(type3ViewGuid_.get());
-        window().showType3SignInView();
+        // The user hid the application while the page loaded: the window waits for a request to show it.
+        if (window().isApplicationHidden())
+            kLog.info("showType3SignInView: the application is hidden, so the window waits to be shown");
+        else
+            window().showType3SignInView();
     } else {
         engine::hideView(type3ViewGuid_.get());
         window().hideType3SignInView();

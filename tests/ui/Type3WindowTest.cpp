@@ -4,6 +4,7 @@
 #include "container/signin/PavaManager.h"
 #include "tests/container/signin/SignInTest.h"
 #include "tests/support/ViewRequest.h"
+#include "tests/support/Widgets.h"
 
 namespace signin {
 namespace {
@@ -80,6 +81,32 @@ TEST_F(Type3Window, ClosingOrHidingItStartsAgainInTheMainWindow) {
     }
     EXPECT_FALSE(PavaManager::GetInstance()->handleType3WindowClose());
     EXPECT_THAT(told(), IsEmpty());
+}
+
+TEST_F(Type3Window, AHideWhileItsPageLoadsHoldsUntilAShow) {
+    const std::function<void()> hides[] = {
+        [] { send("HideUI"); },
+        [] { send("HideApplicationUIWindow"); },
+        [] { support::click("closeButton"); },
+    };
+    for (const auto& hide : hides) {
+        reachLoginPage();
+        pageLoads(kType3Page);
+        hide();
+        settle();
+        pageLoads(kCompanyPage);
+        settle();
+        EXPECT_FALSE(type3Window()->isVisible());
+        EXPECT_FALSE(mainWindow()->isVisible());
+        EXPECT_TRUE(PavaManager::GetInstance()->isType3WindowVisible()) << "it is the window that a show brings";
+
+        send("ShowContainerWindow");
+        settle();
+        EXPECT_TRUE(type3Window()->isVisible());
+        EXPECT_FALSE(mainWindow()->isVisible());
+        send("CloseSignInView");
+        host.take();
+    }
 }
 
 TEST_F(Type3Window, QuittingClosesItAndStartsNothing) {

@@ -39,6 +39,7 @@ void WindowController::showType3SignInView() {
     if (!window)
         return;
     platform::Application& desktop = context_.desktop();
+    appHidden_ = false;
     desktop.call([&] {
         desktop.setForeground(true);
         desktop.activate();
