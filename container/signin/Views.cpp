@@ -74,10 +74,11 @@ void PavaManager::showSignInView(bool show) {
     kLog.info("showSignInView: isPavaViewShown: %d", shown);
 }
 
+// The page may also have been made after the view, and then lie over it.
 void PavaManager::tellPageOfShownView() {
     takeTurn([this] {
         if (!shownSignInView().empty())
-            tellPage("PavaShown");
+            showSignInView(true);
     });
 }
 
