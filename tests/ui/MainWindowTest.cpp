@@ -342,6 +342,22 @@ TEST_F(MainWindowTest, TheThemeCountsOnlyWhileThemesAreSwitchedOn) {
     }
 }
 
+TEST_F(MainWindowTest, NothingBringsTheWindowBackOnceTheApplicationQuits) {
+    startUp();
+    host.respond("UIQuitWorkflow", [](const MessageObject&) {
+        send("ShowContainerWindow");
+        send("ShowTab", "<tab>home</tab>");
+        clickStatusItem();
+        return "";
+    });
+    EXPECT_EQ(send("QuitUI"), "true");
+    settle();
+    EXPECT_TRUE(hasTerminated());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_THAT(host.sent("HoviVisibilityChange"),
+                testing::Not(testing::Contains(testing::Field(&MessageObject::xmlData, testing::HasSubstr("true")))));
+}
+
 TEST_F(MainWindowTest, TheCloseButtonHidesOrQuitsAsTheUserPrefers) {
     const auto choice = [](const char* action) {
         return Lines{getValue("keepHoviRunningOnClose", "true", "example.lumivo.hovi"),

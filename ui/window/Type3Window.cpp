@@ -36,7 +36,7 @@ void WindowController::createType3Window(const std::string& title) {
 
 void WindowController::showType3SignInView() {
     const auto window = type3Window_.get();
-    if (!window)
+    if (!window || context_.quitInProgress)
         return;
     platform::Application& desktop = context_.desktop();
     appHidden_ = false;

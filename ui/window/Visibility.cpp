@@ -15,6 +15,11 @@ bool WindowController::updateWindowVisibilityOnLaunch() {
 
 void WindowController::showMainApplicationWindow(bool maximize, const WindowDimension* dims) {
     kLog.info("Inside WindowController::showMainApplicationWindow");
+    // The quit's hide is the last word.
+    if (context_.quitInProgress) {
+        kLog.info("showMainApplicationWindow: the application quits, so the window stays hidden");
+        return;
+    }
     if (pageLoad_.with([](PageLoad& load) { return load.showWindowPending = !load.hostLoaded; })) {
         adjustTrafficLights();
         return;
