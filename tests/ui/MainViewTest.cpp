@@ -141,6 +141,23 @@ TEST_F(MainViewTest, APageThatNeverReportsIsShownAfterThirtySeconds) {
     expectLoaderGoneForGood();
 }
 
+TEST_F(MainViewTest, AShowThatWaitsForAPageThatNeverReportsHappensAfterThirtySeconds) {
+    openWindow({{"showwindow", "false"}});
+    send("ShowContainerWindow");
+    settle();
+    ASSERT_FALSE(findWidget("mainWindow")->isVisible());
+    ASSERT_TRUE(clock.elapse(kLaunchFallback));
+    EXPECT_TRUE(eventually([] { return findWidget("mainWindow")->isVisible(); }));
+    expectLoaderGoneForGood();
+
+    // And the window no longer waits for the page.
+    send("HideUI");
+    send("ShowContainerWindow");
+    settle();
+    EXPECT_TRUE(findWidget("mainWindow")->isVisible());
+    EXPECT_EQ(send("IsHoviVisible"), "true");
+}
+
 }  // namespace
 
 namespace {

@@ -52,12 +52,18 @@ void WindowController::imageAnimationHelper() {
     }));
 }
 
-// A page that never reports its loading is shown all the same.
+// A page that never reports its loading is shown all the same, and a show that waited for it happens: the window
+// waits for the page no longer.
 void WindowController::startLaunchFallback() {
     launchFallbackTimer_.set(std::make_unique<RepeatingTimer>(context_.workers(), kLaunchFallback, [this] {
         cefViewShown_ = true;
         performLater(&MainWindow::showCefViewAndHideNativeView);
         animationTimer_.set(nullptr);
+        // On the main thread, since a timer's action never waits for it.
+        context_.desktop().post([this] {
+            if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
+                showMainApplicationWindow();
+        });
     }));
 }
 
