@@ -132,6 +132,8 @@ private:
 
     void imageAnimationHelper();
     void startLaunchFallback();
+    // From now on a show happens at once; one that waited happens now.
+    void stopWaitingForThePage();
     // Loads the view `existingGuid` anew, or a new view when that is "". Returns its guid.
     std::string createMainView(const std::string& existingGuid, const std::string& reason);
     void showMainView();

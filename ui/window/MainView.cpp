@@ -60,11 +60,13 @@ void WindowController::startLaunchFallback() {
         performLater(&MainWindow::showCefViewAndHideNativeView);
         animationTimer_.set(nullptr);
         // On the main thread, since a timer's action never waits for it.
-        context_.desktop().post([this] {
-            if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
-                showMainApplicationWindow();
-        });
+        context_.desktop().post([this] { stopWaitingForThePage(); });
     }));
+}
+
+void WindowController::stopWaitingForThePage() {
+    if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
+        showMainApplicationWindow();
 }
 
 void WindowController::startWorkflow() {
@@ -145,14 +147,14 @@ void WindowController::updateMainView() {
 }
 
 void WindowController::hostLoadCompleted(bool isRecreatedView) {
-    if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
-        showMainApplicationWindow();
+    stopWaitingForThePage();
     if (isRecreatedView) {
         launchFallbackTimer_.set(nullptr);
         performLater(&MainWindow::showCefViewAndHideNativeView);
     }
 }
 
+// The fallback that it stops would have ended the wait for the page.
 void WindowController::jsLoadCompleted() {
     launchFallbackTimer_.set(nullptr);
     if (!cefViewShown_.exchange(true))
@@ -160,6 +162,7 @@ void WindowController::jsLoadCompleted() {
     perform(&MainWindow::showCefViewAndHideNativeView);
     animationTimer_.set(nullptr);
     jsLoaded_ = true;
+    stopWaitingForThePage();
 }
 
 void WindowController::resizeView() {
