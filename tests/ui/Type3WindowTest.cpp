@@ -184,6 +184,35 @@ TEST_F(Type3Window, ItsMenuItemsComeBackWhenItClosesMinimised) {
     }
 }
 
+TEST_F(Type3Window, ItsMenuItemsFollowItWhileTheMainWindowIsMinimised) {
+    const auto items = [](const std::vector<std::string>& ids, const std::string& enabled) {
+        std::string data = kDeclaration + "<data>";
+        for (const std::string& id : ids)
+            data += "<menuItems><id>" + id + "</id><isEnabled>" + enabled + "</isEnabled></menuItems>";
+        return data + "</data>";
+    };
+    reachLoginPage();
+    mainWindow()->showMinimized();
+    ASSERT_TRUE(eventually([&] { return !host.sent("OnUpdateAppMenu").empty(); }));
+    host.take();
+    pageLoads(kType3Page);
+    pageLoads(kCompanyPage);
+    settle();
+    ASSERT_TRUE(type3Window()->isVisible());
+    auto updates = host.sent("OnUpdateAppMenu");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].xmlData, items({"kMinimize", "kZoom"}, "true"));
+
+    // Closed while the main window stays minimised and hidden, as on the way out.
+    host.take();
+    PavaManager::GetInstance()->hideType3SignInScreen();
+    ASSERT_TRUE(eventually([] { return !type3Window(); }));
+    settle();
+    updates = host.sent("OnUpdateAppMenu");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].xmlData, items({"kMinimize", "kZoom"}, "false"));
+}
+
 TEST_F(Type3Window, ASecondOneLeavesNothingOfTheFirst) {
     reachLoginPage();
     pageLoads(kType3Page);

@@ -46,6 +46,9 @@ void WindowController::showType3SignInView() {
         window->show();
         perform(&MainWindow::hideWindow);
     });
+    // It carries the menu bar now, whose items the page greyed while the main window was minimised.
+    if (minimized_.get().mainWindow)
+        reportMenuItems(MenuCarrier::Type3Window, true);
 }
 
 void WindowController::hideType3SignInView() {
@@ -68,7 +71,7 @@ void WindowController::forgetType3Window() {
     const auto [wasMinimized, mainMinimized] = minimized_.with([](Minimized& state) {
         return std::pair{std::exchange(state.type3Window, false), state.mainWindow};
     });
-    if (wasMinimized)
+    if (wasMinimized != mainMinimized)
         reportMenuItems(MenuCarrier::Type3Window, !mainMinimized);
 }
 
