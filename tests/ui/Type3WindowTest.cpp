@@ -99,6 +99,11 @@ TEST_F(Type3Window, AHideWhileItsPageLoadsHoldsUntilAShow) {
         EXPECT_FALSE(type3Window()->isVisible());
         EXPECT_FALSE(mainWindow()->isVisible());
         EXPECT_TRUE(PavaManager::GetInstance()->isType3WindowVisible()) << "it is the window that a show brings";
+        host.take();
+        send("HideUI");
+        settle();
+        EXPECT_FALSE(mainWindow()->isVisible()) << "a second hide starts nothing";
+        EXPECT_THAT(host.sent("CreateView"), IsEmpty());
 
         send("ShowContainerWindow");
         settle();

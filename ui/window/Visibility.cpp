@@ -58,7 +58,8 @@ void WindowController::hideMainApplicationUIWindow() {
 
 bool WindowController::closeType3WindowIfShown() {
     PavaManager* signIn = context_.getPavaManager();
-    if (!signIn->isType3WindowVisible())
+    // One that waits to be shown, since the user hid the application, has nothing to close.
+    if (!signIn->isType3WindowVisible() || appHidden_)
         return false;
     signIn->handleType3WindowClose();
     // On the way out, the main window is hidden all the same.
