@@ -84,12 +84,13 @@ TEST_F(Type3Window, ClosingOrHidingItStartsAgainInTheMainWindow) {
 }
 
 TEST_F(Type3Window, AHideWhileItsPageLoadsHoldsUntilAShow) {
-    const std::function<void()> hides[] = {
-        [] { send("HideUI"); },
-        [] { send("HideApplicationUIWindow"); },
-        [] { support::click("closeButton"); },
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { send("HideUI"); }, "ShowContainerWindow"},
+        {[] { send("HideApplicationUIWindow"); }, "ShowTab"},
+        {[] { support::click("closeButton"); }, "RelaunchWorkflow"},
     };
-    for (const auto& hide : hides) {
+    for (const auto& [hide, show] : cases) {
+        SCOPED_TRACE(show);
         reachLoginPage();
         pageLoads(kType3Page);
         hide();
@@ -105,7 +106,7 @@ TEST_F(Type3Window, AHideWhileItsPageLoadsHoldsUntilAShow) {
         EXPECT_FALSE(mainWindow()->isVisible()) << "a second hide starts nothing";
         EXPECT_THAT(host.sent("CreateView"), IsEmpty());
 
-        send("ShowContainerWindow");
+        send(show, support::startWorkflowData());
         settle();
         EXPECT_TRUE(type3Window()->isVisible());
         EXPECT_FALSE(mainWindow()->isVisible());
