@@ -97,6 +97,8 @@ bool ModalBrowserManager::hideView() {
     const std::string guid = viewGuid_.get();
     if (guid.empty())
         return false;
+    // The later word: no load that ends after it shows the view again, until the page asks for that.
+    showOnLoadComplete_ = false;
     engine::hideView(guid);
     return true;
 }

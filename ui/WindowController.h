@@ -78,6 +78,8 @@ public:
     // sign-in window carries it while it is open.
     void onWindowMinimized(MenuCarrier window, bool minimized);
     bool isVisible() const { return isVisible_; }
+    // Hidden by the user, or not yet brought to the front.
+    bool isApplicationHidden() const { return appHidden_; }
 
     // Quitting: window/Quit.cpp
     void quitLumivo();
@@ -132,12 +134,15 @@ private:
 
     void imageAnimationHelper();
     void startLaunchFallback();
+    // From now on a show happens at once; one that waited happens now.
+    void stopWaitingForThePage();
     // Loads the view `existingGuid` anew, or a new view when that is "". Returns its guid.
     std::string createMainView(const std::string& existingGuid, const std::string& reason);
     void showMainView();
     // What lay over the page or in it.
     void forgetPageOverlays();
 
+    void cancelHeldShow();
     // While the sign-in window is on show, a request to hide closes that instead.
     bool closeType3WindowIfShown();
     // Returns whether the application counted as shown until now.

@@ -4,6 +4,7 @@
 #include "container/MerixManager.h"
 #include "container/PreferenceManager.h"
 #include "container/handlers/Common.h"
+#include "container/signin/PavaManager.h"
 #include "ui/WindowController.h"
 #include "utils/xml/XMLText.h"
 
@@ -95,6 +96,7 @@ AppletMessageOutput ContainerMessageManager::HostLoadComplete(const std::string&
 AppletMessageOutput ContainerMessageManager::JSLoadComplete(const std::string&) {
     kLog.info("Inside JSLoadComplete...");
     window()->jsLoadCompleted();
+    PavaManager::GetInstance()->tellPageOfShownView();
     return kTrue;
 }
 
@@ -148,7 +150,12 @@ AppletMessageOutput ContainerMessageManager::RelaunchWorkflow(const std::string&
     if (context->argument("showwindow") != kFalse) {
         WindowController* controller = context->getWindowController();
         WindowDimension dims;
-        controller->showMainApplicationWindow(false, controller->validateAndGetDimensionsArg(dims) ? &dims : nullptr);
+        const bool hasDims = controller->validateAndGetDimensionsArg(dims);
+        // The separate sign-in window, while the user signs in there, is the one to come back.
+        if (PavaManager::GetInstance()->isType3WindowVisible())
+            controller->ShowContainerWindow("");
+        else
+            controller->showMainApplicationWindow(false, hasDims ? &dims : nullptr);
     }
     tellBusinessLogic("RelaunchWorkflow", xmlData);
     return kNoReply;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "container/ApplicationContext.h"
@@ -30,6 +31,9 @@ constexpr Completion kCompletions[] = {
     {PavaManager::LOADING_TYPE3_SIGN_IN_SCREEN, PavaManager::SHOWING_TYPE3_SIGN_IN_SCREEN},
     {PavaManager::LOADING_JUMP_URL_SCREEN, PavaManager::SHOWING_JUMP_URL_SCREEN, true},
 };
+
+// The engine's code for a load that was stopped, or replaced by another.
+constexpr char kAborted[] = "-3";
 
 bool contains(const std::string& text, std::string_view part) {
     return text.find(part) != text.npos;
@@ -93,6 +97,7 @@ bool PavaManager::isCurrentView(std::uint64_t view) const {
 void PavaManager::handleUIEvents(PavaUIEvent event, const std::string& xml) {
     kLog.info("handleUIEvents => %d", event);
     endTimer();
+    loadReplaced_ = false;
     const std::string url = Request(xml).text("//msgData/data");
     // The failure that led to the engine's error page is reported by itself.
     if (event != PAGE_LOAD_ENDED || url.starts_with(product::kErrorPagePrefix))
@@ -198,10 +203,16 @@ void PavaManager::handlePavaCompleteResponse(const std::string& url, const std::
 void PavaManager::handleJORVErrorEvent(const std::string& xml) {
     kLog.info("handleJORVErrorEvent: currentState: %s, currentErrorState: %s", getStateNameStr(state_),
               getErrorStateNameStr(errorState_));
-    endTimer();
     const Request error(Request(xml).text("//msgData/data"));
+    const std::string code = error.text("//error/errorCode");
     const std::string message = error.text("//error/errorMsg");
-    kLog.error("CEF_ERROR: code: %s, message: %s, url: %s", error.text("//error/errorCode"), message,
+    // The new page is still to come, and its timer runs on.
+    if (std::exchange(loadReplaced_, false) && code == kAborted) {
+        kLog.info("The abort of the load that the view's new page replaced is no error");
+        return;
+    }
+    endTimer();
+    kLog.error("CEF_ERROR: code: %s, message: %s, url: %s", code, message,
                fenwo::maskTokens(error.text("//error/url")));
     if (errorState_ != ZELT_ERROR_NONE) {
         kLog.warn("Zelt already in error state => %s. Ignoring this error...", getErrorStateNameStr(errorState_));

@@ -76,6 +76,8 @@ public:
     void maximizeSignInView(bool needRefresh);
     // A page made anew has no dialog open, whose answer would bring the view back.
     void forgetPageDialog();
+    // A page whose script has just loaded, be it made anew, hears of the sign-in view that lies over it.
+    void tellPageOfShownView();
     static void showZeltErrorDialog(bool modal);
 
     void showType3SignInScreen();
@@ -157,6 +159,8 @@ private:
     int retryCount_ = 0;
     // From "DialogShown" to "DialogHidden": the sign-in view stays hidden, so that it does not cover the dialog.
     bool dialogOpen_ = false;
+    // The view got a new page while it loaded one, whose end the engine then reports as aborted.
+    bool loadReplaced_ = false;
     // Held while their views exist; an event through a callback released since changes nothing.
     std::unique_ptr<engine::ViewCallback> signInCallback_;
     std::unique_ptr<engine::ViewCallback> type3Callback_;

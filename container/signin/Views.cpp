@@ -33,6 +33,7 @@ void PavaManager::createSignInView(const std::string& url) {
         return;
 
     const std::string earlier = signInViewGuid_.get();
+    loadReplaced_ = !earlier.empty() && loadTimer_;
     // A page loaded anew into the view that there is keeps its callback.
     if (earlier.empty() || !signInCallback_)
         signInCallback_ = viewCallback("sign-in view");
@@ -72,6 +73,14 @@ void PavaManager::showSignInView(bool show) {
     }
     switchSignInView(window().getMainViewID(), shown);
     kLog.info("showSignInView: isPavaViewShown: %d", shown);
+}
+
+// The page may also have been made after the view, and then lie over it.
+void PavaManager::tellPageOfShownView() {
+    takeTurn([this] {
+        if (!shownSignInView().empty())
+            showSignInView(true);
+    });
 }
 
 // The view shown last lies on top.
@@ -141,7 +150,11 @@ void PavaManager::showType3SignInView(bool show) {
     kLog.info("showType3SignInView: show: %d", show);
     if (show) {
         engine::showView(type3ViewGuid_.get());
-        window().showType3SignInView();
+        // The user hid the application while the page loaded: the window waits for a request to show it.
+        if (window().isApplicationHidden())
+            kLog.info("showType3SignInView: the application is hidden, so the window waits to be shown");
+        else
+            window().showType3SignInView();
     } else {
         engine::hideView(type3ViewGuid_.get());
         window().hideType3SignInView();

@@ -72,6 +72,21 @@ void Screen::movePointer(QPoint position) {
     xdotool({"mousemove", QString::number(position.x()), QString::number(position.y())});
 }
 
+void Screen::close(const QString& title) const {
+    Display* display = connection_.get();
+    const QString found = xdotool({"search", "--name", "^" + QRegularExpression::escape(title) + "$"});
+    const Window window = found.section('\n', 0, 0).toULong();
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &request);
+    XSync(display, False);
+}
+
 // The window manager goes on naming a window as the active one after it has been hidden.
 QString Screen::activeTitle() const {
     const QString window = xdotool({"getactivewindow"});

@@ -23,6 +23,9 @@ public:
     static QString xdotool(const QStringList& arguments);
     static void movePointer(QPoint position);
 
+    // Asks the window of that title to close, as the close button of its title bar does, also while it is minimised.
+    void close(const QString& title) const;
+
     // Of the window that has the keyboard; empty when there is none.
     QString activeTitle() const;
     QRect activeFrame() const;

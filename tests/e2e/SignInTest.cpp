@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <gmock/gmock.h>
 
 #include "tests/e2e/EndToEnd.h"
@@ -44,6 +46,33 @@ TEST_F(SignInEndToEnd, SignsInInTheSeparateWindowAlsoAfterClosingIt) {
     click("separate", kSignInPage);
     awaitWindow("Sign in to Hovi");
     signInAs("Grace", kOrganisationPage);
+}
+
+// The Window menu's Minimise, and its shortcut with it, went grey with the separate window and stayed so.
+TEST_F(SignInEndToEnd, TheMainWindowCanBeMinimisedAfterTheSeparateWindowClosedMinimised) {
+    start();
+    click("sign-in-separately");
+    awaitWindow("Sign in to Hovi");
+    Screen::xdotool({"windowminimize", Screen::xdotool({"getactivewindow"})});
+    awaitWindow("");
+    screen.close("Sign in to Hovi");
+    awaitWindow("Hovi");
+    press("ctrl+m");
+    awaitWindow("");
+}
+
+// The page made anew knew nothing of the sign-in view, and offered no way to cancel it.
+TEST_F(SignInEndToEnd, APageBroughtBackUnderTheSignInViewStillOffersToCancelIt) {
+    start();
+    const std::vector<int> pageRenderers = host->processes("--type=renderer");
+    click("sign-in");
+    pointAt("cancel-sign-in");
+    for (const int pid : pageRenderers)
+        kill(pid, SIGKILL);
+    awaitLine("Inside OnRenderProcessTerminated");
+    awaitPage();
+    click("cancel-sign-in");
+    pointAt("sign-in");
 }
 
 TEST_F(SignInEndToEnd, ARefusedConnectionEndsInTheNoticeAndCanBeRetried) {

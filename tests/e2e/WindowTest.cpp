@@ -109,6 +109,9 @@ TEST_F(WindowEndToEnd, BringsThePageBackWhenItsRenderProcessIsKilled) {
     start();
     const std::vector<int> renderers = host->processes("--type=renderer");
     ASSERT_FALSE(renderers.empty());
+    // A modal view over the page goes with it, or it would be in the way of the click below.
+    click("open-modal");
+    awaitLine("ModalBrowserLoadComplete");
     for (const int pid : renderers)
         kill(pid, SIGKILL);
 

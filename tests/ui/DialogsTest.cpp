@@ -283,6 +283,28 @@ TEST_F(DialogsTest, EachRequestToCloseEndsTheTopDialogOfItsOwnKind) {
     EXPECT_THAT(responses(), ElementsAre(response({})));
 }
 
+TEST_F(DialogsTest, APanelAskedForWhileItsWindowIsAwayComesWithIt) {
+    const std::pair<std::function<void()>, std::function<void()>> pairs[] = {
+        {[] { send("HideUI"); }, [] { send("ShowContainerWindow"); }},
+        {[] { findWidget("mainWindow")->showMinimized(); }, [] { findWidget("mainWindow")->showNormal(); }},
+    };
+    for (const auto& [hide, show] : pairs) {
+        for (const char* message : {"ShowFilePickerDialog", "ShowSaveDialog"}) {
+            SCOPED_TRACE(message);
+            hide();
+            settle();
+            auto reply = sendFromThread(message, request(inFolder));
+            ASSERT_TRUE(eventually([] { return findWidget("filePanel") != nullptr; }));
+            settle();
+            EXPECT_FALSE(isShown("filePanel"));
+            show();
+            EXPECT_TRUE(eventually([] { return isShown("filePanel"); }));
+            cancelFilePanel();
+            EXPECT_EQ(await(std::move(reply)), "true");
+        }
+    }
+}
+
 TEST_F(DialogsTest, NotificationsGoToTheHostsMainThreadUnchanged) {
     for (const std::string message :
          {"SendToNotificationCenter", "RemoveFromNotificationCenter", "RemoveAllFromNotificationCenter"}) {

@@ -143,6 +143,31 @@ TEST_F(MainViewTest, APageThatNeverReportsIsShownAfterThirtySeconds) {
     expectLoaderGoneForGood();
 }
 
+TEST_F(MainViewTest, AShowThatWaitsForAPageThatNeverSaysItHasLoadedHappensWhenTheLoaderGoes) {
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"thirty seconds", [this] { ASSERT_TRUE(clock.elapse(kLaunchFallback)); }},
+        {"its script only", [] { send("JSLoadComplete"); }},
+    };
+    for (const auto& [end, endTheLoader] : ends) {
+        SCOPED_TRACE(end);
+        openWindow({{"showwindow", "false"}});
+        send("ShowContainerWindow");
+        settle();
+        ASSERT_FALSE(findWidget("mainWindow")->isVisible());
+        endTheLoader();
+        EXPECT_TRUE(eventually([] { return findWidget("mainWindow")->isVisible(); }));
+        expectLoaderGoneForGood();
+
+        // And the window no longer waits for the page.
+        send("HideUI");
+        send("ShowContainerWindow");
+        settle();
+        EXPECT_TRUE(findWidget("mainWindow")->isVisible());
+        EXPECT_EQ(send("IsHoviVisible"), "true");
+        finalizeModule();
+    }
+}
+
 }  // namespace
 
 namespace {

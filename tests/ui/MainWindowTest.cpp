@@ -260,6 +260,30 @@ TEST_F(MainWindowTest, TheLaterOfShowAndHideBeforeTheLoadHoldsAfterIt) {
     }
 }
 
+TEST_F(MainWindowTest, AMinimiseBeforeTheLoadHoldsAfterIt) {
+    const std::pair<Texts, std::function<void()>> cases[] = {
+        {{}, [] { click("minimizeButton"); }},
+        {{}, [] { send("AppMenuClick", "<data><id>kMinimize</id></data>"); }},
+        {{{"dims", "30:40:1200:700:1"}}, [] { window().showMinimized(); }},
+    };
+    for (const auto& [arguments, minimize] : cases) {
+        initializeModule();
+        send("StartCreateWindowWorkflow", startWorkflowData(arguments));
+        send("StartWorkflow", startWorkflowData(arguments));
+        settle();
+        minimize();
+        settle();
+        const Lines sent = sentAfter([] {
+            send("HostLoadComplete");
+            send("JSLoadComplete");
+        });
+        EXPECT_TRUE(window().isMinimized());
+        EXPECT_EQ(send("IsHoviVisible"), "false");
+        EXPECT_THAT(sent, testing::Not(testing::Contains(visibility(true))));
+        finalizeModule();
+    }
+}
+
 TEST_F(MainWindowTest, TheLastOfSeveralRequestsInOneTurnOfTheLoopHolds) {
     const Lines turns[] = {
         {"StartCreateWindowWorkflow", "HideUI"},
@@ -353,6 +377,22 @@ TEST_F(MainWindowTest, TheThemeCountsOnlyWhileThemesAreSwitchedOn) {
         EXPECT_EQ(isDark(), dark);
         finalizeModule();
     }
+}
+
+TEST_F(MainWindowTest, NothingBringsTheWindowBackOnceTheApplicationQuits) {
+    startUp();
+    host.respond("UIQuitWorkflow", [](const MessageObject&) {
+        send("ShowContainerWindow");
+        send("ShowTab", "<tab>home</tab>");
+        clickStatusItem();
+        return "";
+    });
+    EXPECT_EQ(send("QuitUI"), "true");
+    settle();
+    EXPECT_TRUE(hasTerminated());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_THAT(host.sent("HoviVisibilityChange"),
+                testing::Not(testing::Contains(testing::Field(&MessageObject::xmlData, testing::HasSubstr("true")))));
 }
 
 TEST_F(MainWindowTest, TheCloseButtonHidesOrQuitsAsTheUserPrefers) {

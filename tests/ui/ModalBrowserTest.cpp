@@ -187,6 +187,18 @@ TEST_F(ModalBrowser, EachLoadDecidesWhetherTheViewShowsItself) {
     }
 }
 
+TEST_F(ModalBrowser, AHideHoldsOverTheLoadsThatFollowIt) {
+    const ViewCallbackFn callback = open("<showOnLoadComplete>true</showOnLoadComplete>");
+    send("HideModalBrowserView");
+    host.take();
+    for (int load = 0; load < 2; ++load) {
+        callback("OnLoadEnd", "x");
+        EXPECT_THAT(told(), ElementsAre(toPage("ModalBrowserLoadComplete", "x")));
+    }
+    EXPECT_EQ(send("ShowModalBrowserView"), "true");
+    EXPECT_THAT(told(), ElementsAre(toEngine("ShowView [async main]")));
+}
+
 TEST_F(ModalBrowser, TheMarkerLastsUntilALoadGivesAnotherAndAnEmptyOneMatchesEveryUrl) {
     const std::pair<const char*, int> loads[] = {
         {"", 1},

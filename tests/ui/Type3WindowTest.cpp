@@ -4,6 +4,7 @@
 #include "container/signin/PavaManager.h"
 #include "tests/container/signin/SignInTest.h"
 #include "tests/support/ViewRequest.h"
+#include "tests/support/Widgets.h"
 
 namespace signin {
 namespace {
@@ -100,6 +101,38 @@ TEST_F(Type3Window, ClosingOrHidingItStartsAgainInTheMainWindow) {
     EXPECT_THAT(told(), IsEmpty());
 }
 
+TEST_F(Type3Window, AHideWhileItsPageLoadsHoldsUntilAShow) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { send("HideUI"); }, "ShowContainerWindow"},
+        {[] { send("HideApplicationUIWindow"); }, "ShowTab"},
+        {[] { support::click("closeButton"); }, "RelaunchWorkflow"},
+    };
+    for (const auto& [hide, show] : cases) {
+        SCOPED_TRACE(show);
+        reachLoginPage();
+        pageLoads(kType3Page);
+        hide();
+        settle();
+        pageLoads(kCompanyPage);
+        settle();
+        EXPECT_FALSE(type3Window()->isVisible());
+        EXPECT_FALSE(mainWindow()->isVisible());
+        EXPECT_TRUE(PavaManager::GetInstance()->isType3WindowVisible()) << "it is the window that a show brings";
+        host.take();
+        send("HideUI");
+        settle();
+        EXPECT_FALSE(mainWindow()->isVisible()) << "a second hide starts nothing";
+        EXPECT_THAT(host.sent("CreateView"), IsEmpty());
+
+        send(show, support::startWorkflowData());
+        settle();
+        EXPECT_TRUE(type3Window()->isVisible());
+        EXPECT_FALSE(mainWindow()->isVisible());
+        send("CloseSignInView");
+        host.take();
+    }
+}
+
 TEST_F(Type3Window, QuittingClosesItAndStartsNothing) {
     reachType3Page();
     ASSERT_TRUE(type3Window()->isVisible());
@@ -173,6 +206,35 @@ TEST_F(Type3Window, ItsMenuItemsComeBackWhenItClosesMinimised) {
                                           "<menuItems><id>kZoom</id><isEnabled>true</isEnabled></menuItems></data>");
         host.take();
     }
+}
+
+TEST_F(Type3Window, ItsMenuItemsFollowItWhileTheMainWindowIsMinimised) {
+    const auto items = [](const std::vector<std::string>& ids, const std::string& enabled) {
+        std::string data = kDeclaration + "<data>";
+        for (const std::string& id : ids)
+            data += "<menuItems><id>" + id + "</id><isEnabled>" + enabled + "</isEnabled></menuItems>";
+        return data + "</data>";
+    };
+    reachLoginPage();
+    mainWindow()->showMinimized();
+    ASSERT_TRUE(eventually([&] { return !host.sent("OnUpdateAppMenu").empty(); }));
+    host.take();
+    pageLoads(kType3Page);
+    pageLoads(kCompanyPage);
+    settle();
+    ASSERT_TRUE(type3Window()->isVisible());
+    auto updates = host.sent("OnUpdateAppMenu");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].xmlData, items({"kMinimize", "kZoom"}, "true"));
+
+    // Closed while the main window stays minimised and hidden, as on the way out.
+    host.take();
+    PavaManager::GetInstance()->hideType3SignInScreen();
+    ASSERT_TRUE(eventually([] { return !type3Window(); }));
+    settle();
+    updates = host.sent("OnUpdateAppMenu");
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].xmlData, items({"kMinimize", "kZoom"}, "false"));
 }
 
 TEST_F(Type3Window, ASecondOneLeavesNothingOfTheFirst) {

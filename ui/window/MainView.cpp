@@ -52,13 +52,21 @@ void WindowController::imageAnimationHelper() {
     }));
 }
 
-// A page that never reports its loading is shown all the same.
+// A page that never reports its loading is shown all the same, and a show that waited for it happens: the window
+// waits for the page no longer.
 void WindowController::startLaunchFallback() {
     launchFallbackTimer_.set(std::make_unique<RepeatingTimer>(context_.workers(), kLaunchFallback, [this] {
         cefViewShown_ = true;
         performLater(&MainWindow::showCefViewAndHideNativeView);
         animationTimer_.set(nullptr);
+        // On the main thread, since a timer's action never waits for it.
+        context_.desktop().post([this] { stopWaitingForThePage(); });
     }));
+}
+
+void WindowController::stopWaitingForThePage() {
+    if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
+        showMainApplicationWindow();
 }
 
 void WindowController::startWorkflow() {
@@ -153,14 +161,14 @@ void WindowController::updateMainView() {
 }
 
 void WindowController::hostLoadCompleted(bool isRecreatedView) {
-    if (pageLoad_.exchange({.hostLoaded = true}).showWindowPending)
-        showMainApplicationWindow();
+    stopWaitingForThePage();
     if (isRecreatedView) {
         launchFallbackTimer_.set(nullptr);
         performLater(&MainWindow::showCefViewAndHideNativeView);
     }
 }
 
+// The fallback that it stops would have ended the wait for the page.
 void WindowController::jsLoadCompleted() {
     launchFallbackTimer_.set(nullptr);
     if (!cefViewShown_.exchange(true))
@@ -168,6 +176,7 @@ void WindowController::jsLoadCompleted() {
     perform(&MainWindow::showCefViewAndHideNativeView);
     animationTimer_.set(nullptr);
     jsLoaded_ = true;
+    stopWaitingForThePage();
 }
 
 void WindowController::resizeView() {

@@ -36,15 +36,19 @@ void WindowController::createType3Window(const std::string& title) {
 
 void WindowController::showType3SignInView() {
     const auto window = type3Window_.get();
-    if (!window)
+    if (!window || context_.quitInProgress)
         return;
     platform::Application& desktop = context_.desktop();
+    appHidden_ = false;
     desktop.call([&] {
         desktop.setForeground(true);
         desktop.activate();
         window->show();
         perform(&MainWindow::hideWindow);
     });
+    // It carries the menu bar now, whose items the page greyed while the main window was minimised.
+    if (minimized_.get().mainWindow)
+        reportMenuItems(MenuCarrier::Type3Window, true);
 }
 
 void WindowController::hideType3SignInView() {
@@ -55,6 +59,8 @@ void WindowController::hideType3SignInView() {
 }
 
 void WindowController::onWindowMinimized(MenuCarrier window, bool minimized) {
+    if (window == MenuCarrier::MainWindow && minimized)
+        cancelHeldShow();
     minimized_.with([&](Minimized& state) {
         (window == MenuCarrier::MainWindow ? state.mainWindow : state.type3Window) = minimized;
     });
@@ -65,7 +71,7 @@ void WindowController::forgetType3Window() {
     const auto [wasMinimized, mainMinimized] = minimized_.with([](Minimized& state) {
         return std::pair{std::exchange(state.type3Window, false), state.mainWindow};
     });
-    if (wasMinimized)
+    if (wasMinimized != mainMinimized)
         reportMenuItems(MenuCarrier::Type3Window, !mainMinimized);
 }
 

@@ -15,6 +15,11 @@ bool WindowController::updateWindowVisibilityOnLaunch() {
 
 void WindowController::showMainApplicationWindow(bool maximize, const WindowDimension* dims) {
     kLog.info("Inside WindowController::showMainApplicationWindow");
+    // The quit's hide is the last word.
+    if (context_.quitInProgress) {
+        kLog.info("showMainApplicationWindow: the application quits, so the window stays hidden");
+        return;
+    }
     if (pageLoad_.with([](PageLoad& load) { return load.showWindowPending = !load.hostLoaded; })) {
         adjustTrafficLights();
         return;
@@ -53,17 +58,22 @@ void WindowController::hideMainApplicationUIWindow() {
 
 bool WindowController::closeType3WindowIfShown() {
     PavaManager* signIn = context_.getPavaManager();
-    if (!signIn->isType3WindowVisible())
+    // One that waits to be shown, since the user hid the application, has nothing to close.
+    if (!signIn->isType3WindowVisible() || appHidden_)
         return false;
     signIn->handleType3WindowClose();
     // On the way out, the main window is hidden all the same.
     return !context_.quitInProgress;
 }
 
-// A hide is the later word: it cancels a show that waits for the page, and the mode that start-up chose.
-bool WindowController::withdrawMainWindow() {
+// A hide or a minimise is the later word: it cancels a show that waits for the page, and the mode that start-up chose.
+void WindowController::cancelHeldShow() {
     windowMode_ = WindowMode::None;
     pageLoad_.with([](PageLoad& load) { load.showWindowPending = false; });
+}
+
+bool WindowController::withdrawMainWindow() {
+    cancelHeldShow();
     const bool wasShown = !appHidden_.exchange(true);
     perform([this](MainWindow& main) {
         main.hideWindow();

@@ -57,8 +57,7 @@ void ModalRun::cancel() {
 
 void ModalRun::placeOver(QDialog& dialog, WindowWidget* window) {
     window_ = window;
-    if (window)
-        window->follow(dialog);
+    waitsForWindow_ = window && !window->follow(dialog);
     if (!window || !window->isVisible())
         return;
     if (!dialog.testAttribute(Qt::WA_Resized))
@@ -87,6 +86,8 @@ void ModalRun::open() {
         const std::lock_guard lock(mutex_);
         isUp_ = true;
     }
+    if (waitsForWindow_)
+        return;
     dialog_->show();
     dialog_->activateWindow();
 }

@@ -27,7 +27,7 @@ public:
 
 protected:
     // Keeps `dialog` above the window and centres it there, if that is on the screen. The dialog hides and comes back
-    // with the window while it is up.
+    // with the window while it is up, and one that is asked for while the window is away waits for it.
     void placeOver(QDialog& dialog, WindowWidget* window);
 
 private:
@@ -46,6 +46,7 @@ private:
     std::unique_ptr<QDialog> dialog_;
     std::unique_ptr<QObject> listener_;  // null once the dialog has its ending
     QPointer<WindowWidget> window_;
+    bool waitsForWindow_ = false;
     QEventLoop* loop_ = nullptr;
     Ending ending_ = Ending::Aborted;
 

@@ -159,8 +159,9 @@ void WindowWidget::stateChanged() {
     followSize();
 }
 
-void WindowWidget::follow(QDialog& dialog) {
-    followers_.push_back({&dialog});
+bool WindowWidget::follow(QDialog& dialog) {
+    followers_.push_back({&dialog, isAway()});
+    return !isAway();
 }
 
 void WindowWidget::unfollow(const QDialog& dialog) {
@@ -168,7 +169,7 @@ void WindowWidget::unfollow(const QDialog& dialog) {
 }
 
 void WindowWidget::keepDialogsInStep() {
-    const bool away = !isVisible() || isMinimized();
+    const bool away = isAway();
     for (Follower& follower : followers_) {
         QDialog* dialog = follower.dialog;
         if (!dialog)

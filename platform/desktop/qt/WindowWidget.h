@@ -39,8 +39,9 @@ public:
     void focusContent();
 
     // The dialog hides with this window, minimised too, and comes back with it, until unfollow(). A window that is
-    // destroyed leaves its dialogs as they are.
-    void follow(QDialog& dialog);
+    // destroyed leaves its dialogs as they are. False while the window is away: the dialog is then to wait, hidden,
+    // until the window comes back.
+    bool follow(QDialog& dialog);
     void unfollow(const QDialog& dialog);
 
 private:
@@ -49,6 +50,7 @@ private:
         bool hidden = false;  // by this window
     };
 
+    bool isAway() const { return !isVisible() || isMinimized(); }
     void keepDialogsInStep();
 
     bool event(QEvent* event) override;

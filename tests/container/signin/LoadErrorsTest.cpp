@@ -1,5 +1,6 @@
 // Pages that fail to load, or never report at all.
 #include "tests/container/signin/SignInTest.h"
+#include "utils/xml/XMLText.h"
 
 namespace signin {
 namespace {
@@ -47,6 +48,37 @@ TEST_F(SignInErrors, EachWorkflowRetriesFiveTimesBeforeTheNoNetworkNotice) {
     send("DialogHidden");
     EXPECT_EQ(told(), reloaded("view-1"));
     expectFiveRetriesAndThenTheNotice();
+}
+
+// The engine reports a load that a new page replaced as aborted, after the new one has begun.
+TEST_F(SignInErrors, TheAbortOfALoadThatANewPageReplacedIsNoError) {
+    const std::string aborted =
+        FenwoUtils::xmlRecord("error", {{"errorCode", "-3"}, {"errorMsg", "ERR_ABORTED"}, {"url", kLoginPage}});
+    const std::function<void()> restarts[] = {
+        [&] { start(); },
+        [&] {
+            send("DialogShown");
+            send("DialogHidden", "<needRefresh>true</needRefresh>");
+        },
+    };
+    // A load that nothing replaced has failed, whatever the code.
+    start();
+    host.take();
+    callback("CEF_ERROR", aborted.c_str());
+    EXPECT_EQ(told(), reloaded("view-1"));
+    send("CloseSignInView");
+
+    for (const auto& restart : restarts) {
+        start();
+        restart();
+        host.take();
+        EXPECT_EQ(callback("CEF_ERROR", aborted.c_str()), 0);
+        EXPECT_THAT(told(), IsEmpty());
+        EXPECT_TRUE(timersComeTo(1)) << "the new page is still awaited";
+        pageLoads(kLoginPage);
+        EXPECT_EQ(state(), "WAITING_USER_SIGN_IN_RESPONSE");
+        send("CloseSignInView");
+    }
 }
 
 TEST_F(SignInErrors, AProxyErrorAsksForCredentialsAndWaitsForTheDialog) {

@@ -174,5 +174,39 @@ TEST_F(SignInViews, APageMadeAnewAnswersNoDialogOfTheOldOne) {
     EXPECT_THAT(host.sent("HideView"), IsEmpty());
 }
 
+TEST_F(SignInViews, APageMadeAnewHearsOfTheViewThatLiesOverIt) {
+    const auto remade = [&] {
+        send("RecreateView", "<reason>renderProcessTerminated</reason>");
+        send("JSCleanupComplete");
+        host.take();
+        send("HostLoadComplete", "<isRecreatedView>true</isRecreatedView>");
+        send("JSLoadComplete");
+        return host.sent("PavaShown").size();
+    };
+    start();
+    EXPECT_EQ(remade(), 0) << "the view is still loading";
+    pageLoads(kLoginPage);
+    EXPECT_EQ(remade(), 1);
+    send("CloseSignInView");
+    EXPECT_EQ(remade(), 0);
+
+    // A sign-in that began before there was a page, which then lay over the view.
+    finalizeModule();
+    initializeModule();
+    send("StartCreateWindowWorkflow", support::startWorkflowData());
+    start();
+    pageLoads(kLoginPage);
+    const std::string view = support::valueIn(host.sent("ShowView").back().xmlData, "//guid");
+    send("StartWorkflow", support::startWorkflowData());
+    send("HostLoadComplete");
+    host.take();
+    send("JSLoadComplete");
+    const std::vector<MessageObject> shows = host.sent("ShowView");
+    ASSERT_FALSE(shows.empty());
+    EXPECT_EQ(support::valueIn(shows.back().xmlData, "//guid"), view) << "it lies on top";
+    EXPECT_EQ(host.sent("PavaShown").size(), 1);
+    EXPECT_EQ(host.sent("ResizeView").size(), 2);
+}
+
 }  // namespace
 }  // namespace signin
