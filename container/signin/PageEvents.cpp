@@ -10,7 +10,6 @@
 #include "platform/Product.h"
 #include "ui/WindowController.h"
 #include "utils/logging/Contained.h"
-#include "utils/logging/MaskTokens.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLText.h"
 
@@ -202,7 +201,7 @@ void PavaManager::handleJORVErrorEvent(const std::string& xml) {
     const Request error(Request(xml).text("//msgData/data"));
     const std::string message = error.text("//error/errorMsg");
     kLog.error("CEF_ERROR: code: %s, message: %s, url: %s", error.text("//error/errorCode"), message,
-               fenwo::maskTokens(error.text("//error/url")));
+               error.text("//error/url"));
     if (errorState_ != ZELT_ERROR_NONE) {
         kLog.warn("Zelt already in error state => %s. Ignoring this error...", getErrorStateNameStr(errorState_));
         return;

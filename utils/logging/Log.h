@@ -4,11 +4,14 @@
 //     constexpr ModuleLog kLog{"WindowController"};           // everywhere else
 //     kLog.info("Created main application window in mode:%d", mode);
 //
-// Nothing is filtered or formatted here: the format and its arguments go to the sink, and the sink decides.
+// Nothing is filtered here, and the sink decides what it keeps. A line whose arguments hold a text reaches the sink as
+// "%s" and the line, made and masked here: a text may have come from outside and carry a credential, the format never.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
 #include "utils/logging/PrintfFormat.h"
 
@@ -32,6 +35,20 @@ enum Log_Level : std::int32_t {
     kLogFatal = 60,
     kLogNone = 70,
 };
+
+// The line that the format and its arguments make, with every credential that maskTokens knows hidden.
+[[gnu::format(printf, 1, 2)]] std::string maskedLine(const char* format, ...);
+
+// Calls send(format, arguments...) as it stands when no argument is a text; else send("%s", the masked line).
+template <class Send, class... Args>
+void sendMasked(const Send& send, const char* format, Args... args) {
+    if constexpr ((std::is_convertible_v<Args, const char*> || ...)) {
+        const std::string line = maskedLine(format, args...);
+        send("%s", line.c_str());
+    } else {
+        send(format, args...);
+    }
+}
 
 // Gives a class with a write(level, format, arguments...) one method for each level.
 template <class Sink>
@@ -93,12 +110,20 @@ private:
 
     template <class... Args>
     void write(int level, const char* format, Args... args) const {
-        if (logger_)
-            logger_->logMessage(level, "", component_, format, args...);
-        else if (const LogMessageFn callback = fenwoUtilsLogMessageFnPtr)
-            callback(level, "FenwoUtils", component_, "", "", format, args...);
-        else if (Logger* logger = fenwoUtilsLogger)
-            logger->logMessage(level, "", component_, format, args...);
+        Logger* logger = logger_;
+        const LogMessageFn callback = logger ? nullptr : fenwoUtilsLogMessageFnPtr.load();
+        if (!logger && !callback)
+            logger = fenwoUtilsLogger;
+        if (!logger && !callback)
+            return;
+        fenwo::sendMasked(
+            [&](const char* text, auto... values) {
+                if (logger)
+                    logger->logMessage(level, "", component_, text, values...);
+                else
+                    callback(level, "FenwoUtils", component_, "", "", text, values...);
+            },
+            format, args...);
     }
 
     const char* component_;
@@ -119,8 +144,13 @@ private:
 
     template <class... Args>
     void write(int level, const char* format, Args... args) const {
-        if (const LogMessageFn callback = std::atomic_ref(kLogMessageFnPtr).load())
-            callback(level, kModuleName, component_, "", "", format, args...);
+        if (const LogMessageFn callback = std::atomic_ref(kLogMessageFnPtr).load()) {
+            fenwo::sendMasked(
+                [&](const char* text, auto... values) {
+                    callback(level, kModuleName, component_, "", "", text, values...);
+                },
+                format, args...);
+        }
     }
 
     const char* component_;
