@@ -64,7 +64,7 @@ std::string shownHost(std::string_view url) {
     url = url.substr(0, url.find_first_of("/?#"));
     if (const std::size_t userEnd = url.rfind('@'); userEnd != url.npos)
         url.remove_prefix(userEnd + 1);
-    const std::string host = withControlsEscaped(url);
+    std::string host = withControlsEscaped(url);
     if (host.size() <= kLongestShownHost)
         return host;
     const std::size_t headEnd = startOfCharacter(host, kLongestShownHost * 2 / 3);
