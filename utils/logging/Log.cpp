@@ -13,15 +13,22 @@ LogMessageFn kLogMessageFnPtr = nullptr;
 namespace fenwo {
 
 std::string maskedLine(const char* format, ...) {
+    // Most lines fit here, and are then formatted once.
+    char buffer[512];
     std::va_list arguments;
     va_start(arguments, format);
-    std::va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    std::string line(std::max(length, 0), '\0');
-    std::vsnprintf(line.data(), line.size() + 1, format, arguments);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::max(std::vsnprintf(buffer, sizeof buffer, format, arguments), 0);
     va_end(arguments);
+    std::string line;
+    if (static_cast<std::size_t>(length) < sizeof buffer) {
+        line.assign(buffer, length);
+    } else {
+        line.resize(length);
+        std::vsnprintf(line.data(), line.size() + 1, format, again);
+    }
+    va_end(again);
     return maskTokens(line);
 }
 

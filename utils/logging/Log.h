@@ -4,8 +4,9 @@
 //     constexpr ModuleLog kLog{"WindowController"};           // everywhere else
 //     kLog.info("Created main application window in mode:%d", mode);
 //
-// Nothing is filtered here, and the sink decides what it keeps. A line whose arguments hold a text reaches the sink as
-// "%s" and the line, made and masked here: a text may have come from outside and carry a credential, the format never.
+// Nothing is filtered here, and the sink decides what it keeps. A text among the arguments may have come from outside
+// and carry a credential, the format never: a line with a text whose format or texts hold a word that masking looks
+// for reaches the sink as "%s" and the line, made and masked here. Any other line reaches it as its caller wrote it.
 #pragma once
 
 #include <atomic>
@@ -39,15 +40,26 @@ enum Log_Level : std::int32_t {
 // The line that the format and its arguments make, with every credential that maskTokens knows hidden.
 [[gnu::format(printf, 1, 2)]] std::string maskedLine(const char* format, ...);
 
-// Calls send(format, arguments...) as it stands when no argument is a text; else send("%s", the masked line).
-template <class Send, class... Args>
-void sendMasked(const Send& send, const char* format, Args... args) {
+template <class Arg>
+bool textMayHoldSecret(Arg argument) {
+    if constexpr (std::is_convertible_v<Arg, const char*>)
+        return argument && mayHoldSecret(std::string_view(argument));
+    else
+        return false;
+}
+
+// Calls send(format, arguments...) as it stands when neither the format nor a text among the arguments holds a word
+// that masking looks for; else send("%s", the masked line).
+template <class Send, class Format, class... Args>
+void sendMasked(const Send& send, const Format& format, Args... args) {
     if constexpr ((std::is_convertible_v<Args, const char*> || ...)) {
-        const std::string line = maskedLine(format, args...);
-        send("%s", line.c_str());
-    } else {
-        send(format, args...);
+        if (format.mayHoldSecret || (textMayHoldSecret(args) || ...)) {
+            const std::string line = maskedLine(format.text, args...);
+            send("%s", line.c_str());
+            return;
+        }
     }
+    send(format.text, args...);
 }
 
 // Gives a class with a write(level, format, arguments...) one method for each level.
@@ -56,23 +68,23 @@ class LeveledLog {
 public:
     template <class... Args>
     void trace(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogTrace, format.text, printfArgument(args)...);
+        sink().write(kLogTrace, format, printfArgument(args)...);
     }
     template <class... Args>
     void debug(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogDebug, format.text, printfArgument(args)...);
+        sink().write(kLogDebug, format, printfArgument(args)...);
     }
     template <class... Args>
     void info(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogInfo, format.text, printfArgument(args)...);
+        sink().write(kLogInfo, format, printfArgument(args)...);
     }
     template <class... Args>
     void warn(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogWarn, format.text, printfArgument(args)...);
+        sink().write(kLogWarn, format, printfArgument(args)...);
     }
     template <class... Args>
     void error(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogError, format.text, printfArgument(args)...);
+        sink().write(kLogError, format, printfArgument(args)...);
     }
 
 private:
@@ -108,8 +120,8 @@ public:
 private:
     friend LeveledLog;
 
-    template <class... Args>
-    void write(int level, const char* format, Args... args) const {
+    template <class Format, class... Args>
+    void write(int level, const Format& format, Args... args) const {
         Logger* logger = logger_;
         const LogMessageFn callback = logger ? nullptr : fenwoUtilsLogMessageFnPtr.load();
         if (!logger && !callback)
@@ -142,8 +154,8 @@ public:
 private:
     friend LeveledLog;
 
-    template <class... Args>
-    void write(int level, const char* format, Args... args) const {
+    template <class Format, class... Args>
+    void write(int level, const Format& format, Args... args) const {
         if (const LogMessageFn callback = std::atomic_ref(kLogMessageFnPtr).load()) {
             fenwo::sendMasked(
                 [&](const char* text, auto... values) {

@@ -566,6 +566,8 @@ private:
 }  // namespace
 
 std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden) {
+    if (alsoHidden.empty() && !mayHoldSecret(text))
+        return std::string(text);
     return Masker(text, alsoHidden).run();
 }
 

@@ -38,8 +38,8 @@ TEST(Log, FrameworkLineGoesToTheFirstSinkThereIs) {
     EXPECT_THAT(installed.lines, ElementsAre(LogLine{50, "", "FileUtils", "installed"}));
 }
 
-// Every sink gets a line whose arguments hold a text masked, as "%s" and the line; a line of numbers alone stays as
-// its caller wrote it.
+// Every sink gets a line masked, as "%s" and the line, when its format or a text among its arguments holds a word that
+// masking looks for; any other line, and one of numbers alone, as its caller wrote it.
 TEST(Log, EverySinkGetsItsLineMasked) {
     const support::LogRecorder callback;
     ListLogger given, installed;
@@ -55,14 +55,16 @@ TEST(Log, EverySinkGetsItsLineMasked) {
     FenwoUtils::SetLogger(nullptr, &installed);
     logEach(kLog);
     FenwoUtils::SetLogger(nullptr, nullptr);
-    kLog.to(&given).info("%d%%", 100);
+    kLog.to(&given).info("code: %d%%", 100);
+    kLog.to(&given).info("%s done", "copy");
 
     EXPECT_THAT(callback.lines(), ElementsAre(LogLine{30, "HoviContainer", "Module", masked[0]},
                                               LogLine{40, "HoviContainer", "Module", masked[1]},
                                               LogLine{30, "FenwoUtils", "FileUtils", masked[0]},
                                               LogLine{40, "FenwoUtils", "FileUtils", masked[1]}));
-    EXPECT_THAT(given.lines, ElementsAre(LogLine{30, "", "FileUtils", "%s"}, LogLine{40, "", "FileUtils", "%s"},
-                                         LogLine{30, "", "FileUtils", "%d%%"}));
+    EXPECT_THAT(given.lines,
+                ElementsAre(LogLine{30, "", "FileUtils", "%s"}, LogLine{40, "", "FileUtils", "%s"},
+                            LogLine{30, "", "FileUtils", "code: %d%%"}, LogLine{30, "", "FileUtils", "%s done"}));
     EXPECT_THAT(installed.lines, ElementsAre(LogLine{30, "", "FileUtils", "%s"}, LogLine{40, "", "FileUtils", "%s"}));
 }
 
