@@ -412,12 +412,14 @@ private:
     }
 
     // The same in an address whose bytes are percent-encoded `depth` + 1 times: its "@" and the "/", "?", "#" and "&"
-    // that end the part before the host are encoded as often.
+    // that end the part before the host are encoded as often. The next address ends it too, so that the text is still
+    // read once, however many addresses of how many depths it holds.
     void maskEncodedUserInfo(std::size_t depth) {
         std::size_t userInfoEnd = 0;
         for (std::size_t at = at_; at < text_.size(); ++at) {
             const std::string_view here = text_.substr(at);
             if (kAuthorityEnds.find(text_[at]) != kAuthorityEnds.npos || text_[at] == '&' ||
+                encodedSchemeEndLength(here) ||
                 std::ranges::any_of(std::string_view("/?#&"), [&](char end) { return escapeOf(here, end, depth); }))
                 break;
             if (escapeOf(here, '@', depth))
@@ -476,7 +478,7 @@ private:
     // where its value stands. Nothing but the content is read, so the text is still read once.
     void noteKey(std::size_t contentStart) {
         const std::size_t contentEnd = text_.find('<', contentStart);
-        if (contentEnd == text_.npos || !lowered_.substr(contentEnd).starts_with("</key"))
+        if (contentEnd == text_.npos || !std::string_view(lowered_).substr(contentEnd).starts_with("</key"))
             return;
         std::string_view content = text_.substr(contentStart, contentEnd - contentStart);
         content.remove_prefix(blanksLength(content));

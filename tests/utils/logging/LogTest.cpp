@@ -178,13 +178,19 @@ TEST(Log, TokensAreMaskedInOnePass) {
             text += piece;
         return text;
     };
-    for (const std::string piece :
-         {"<code/", "<code a='>' ", "<p:token ", "<e key='code' ", "://a:", "code%25", "</code ", "\"code\" "}) {
+    for (const std::string piece : {"<code/", "<code a='>' ", "<p:token ", "<e key='code' ", "://a:", "code%25",
+                                    "</code ", "\"code\" ", "<key>code"}) {
         const std::string text = repeated(piece) + "/>";
         EXPECT_EQ(fenwo::maskTokens(text), text) << piece;
     }
     EXPECT_EQ(fenwo::maskTokens(repeated("{\"token\":[\"")), "{\"token\":****");
     EXPECT_EQ(fenwo::maskTokens(repeated("eyJ.")), "****");
+    // Addresses within addresses, each encoded once more than the one before, and none with a user.
+    std::string nested;
+    for (std::string colon = "%3A", slash = "%2F"; nested.size() < 4'000'000;
+         colon.insert(1, "25"), slash.insert(1, "25"))
+        nested += "x" + colon + slash + slash + "h";
+    EXPECT_EQ(fenwo::maskTokens(nested), nested);
     const std::string headers = repeated("\ncode:a");
     std::string maskedHeaders;
     for (std::size_t header = 0; header < headers.size() / 7; ++header)
