@@ -163,6 +163,8 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         // An empty value stays empty, and a header that names the next one holds nothing.
         {"password=&x=1 {\"token\":\"\"} <code></code>", "password=&x=1 {\"token\":\"\"} <code></code>"},
         {"Error in getting device token: code: E50011", "Error in getting device token: code: E50011"},
+        {"CEF_ERROR: code: -105, message: net, url: https://a/?code=x",
+         "CEF_ERROR: code: -105, message: net, url: https://a/?code=****"},
         {"", ""},
     };
     for (const auto& [text, masked] : cases)
