@@ -57,6 +57,8 @@ typedef const char* (*SendMessageFn)(const MessageStruct* message, FreeReplyFn* 
 
 /* Takes one log line as a printf format and its arguments. Levels: 10 trace, 20 debug, 30 info, 40 warn, 50 error,
  * 60 fatal, 70 none; a higher one is more severe.
+ * A line that may carry a credential comes as "%s" and the line, with every credential that the module knows to look
+ * for already replaced by "****".
  * [any thread] The module does not filter by level. */
 typedef void (*LogMessageFn)(int level, const char* module, const char* component, const char* reserved1,
                              const char* reserved2, const char* format, ...);

@@ -2,10 +2,8 @@
 #include "container/Applets.h"
 #include "container/handlers/Common.h"
 #include "container/signin/PavaManager.h"
-#include "utils/logging/MaskTokens.h"
 
 using namespace handlers;
-using fenwo::maskTokens;
 
 void ContainerMessageManager::announce(const std::string& message, const std::string& coreData,
                                        const std::string& pageData) {
@@ -63,13 +61,13 @@ AppletMessageOutput ContainerMessageManager::LoggedOutUserContextData(const std:
 }
 
 AppletMessageOutput ContainerMessageManager::LoadAnonymousUser(const std::string& xmlData) {
-    kLog.info("LoadAnonymousUser inXMLData => %s", maskTokens(xmlData));
+    kLog.info("LoadAnonymousUser inXMLData => %s", xmlData);
     announce("LoadAnonymousUser", xmlData, xmlData);
     return kTrue;
 }
 
 AppletMessageOutput ContainerMessageManager::UnloadAnonymousUser(const std::string& xmlData) {
-    kLog.info("UnloadAnonymousUser inXMLData => %s", maskTokens(xmlData));
+    kLog.info("UnloadAnonymousUser inXMLData => %s", xmlData);
     announce("UnloadAnonymousUser", xmlData, xmlData);
     return kTrue;
 }
@@ -92,7 +90,7 @@ AppletMessageOutput ContainerMessageManager::SetProxyCredentials(const std::stri
 }
 
 AppletMessageOutput ContainerMessageManager::ShowSignInWorkflow(const std::string& xmlData) {
-    kLog.trace("ShowSignInWorkflow data is %s : ", maskTokens(xmlData));
+    kLog.trace("ShowSignInWorkflow data is %s : ", xmlData);
     const Request request(xmlData);
     PavaManager::GetInstance()->showSignInWorkflow({
         .zeltUrl = request.text("//ZeltViewXml/ZeltUrl"),
@@ -107,7 +105,7 @@ AppletMessageOutput ContainerMessageManager::ShowSignInWorkflow(const std::strin
 AppletMessageOutput ContainerMessageManager::CreateZeltView(const std::string& xmlData) {
     kLog.info("ContainerMessageManager::CreateZeltView()");
     const std::string url = Request(xmlData).text("//ZeltViewXml/ZeltUrl");
-    kLog.trace("zeltUrl = %s", maskTokens(url));
+    kLog.trace("zeltUrl = %s", url);
     kLog.trace("ShowWaitingSpinner called from CreateZeltView");
     ShowWaitingSpinner("");
     PavaManager::GetInstance()->loadJumpUrlScreen(url);

@@ -11,7 +11,6 @@
 #include "platform/Product.h"
 #include "ui/WindowController.h"
 #include "utils/logging/Contained.h"
-#include "utils/logging/MaskTokens.h"
 #include "utils/strings/StringUtils.h"
 #include "utils/xml/XMLText.h"
 
@@ -212,8 +211,7 @@ void PavaManager::handleJORVErrorEvent(const std::string& xml) {
         return;
     }
     endTimer();
-    kLog.error("CEF_ERROR: code: %s, message: %s, url: %s", code, message,
-               fenwo::maskTokens(error.text("//error/url")));
+    kLog.error("CEF_ERROR: code: %s, message: %s, url: %s", code, message, error.text("//error/url"));
     if (errorState_ != ZELT_ERROR_NONE) {
         kLog.warn("Zelt already in error state => %s. Ignoring this error...", getErrorStateNameStr(errorState_));
         return;

@@ -8,7 +8,6 @@
 #include "container/ApplicationContext.h"
 #include "container/ContainerBLManager.h"
 #include "ui/WindowController.h"
-#include "utils/logging/MaskTokens.h"
 #include "utils/os/WebSSOUtils.h"
 #include "utils/process/ProcessUtils.h"
 #include "utils/strings/StringUtils.h"
@@ -77,7 +76,7 @@ void PavaManager::showSignInWorkflow(const SignInRequest& request) {
 
 void PavaManager::loadJumpUrlScreen(const std::string& url) {
     takeTurn([this, url] {
-        kLog.info("loadJumpUrlScreen jumpUrl: %s", fenwo::maskTokens(url));
+        kLog.info("loadJumpUrlScreen jumpUrl: %s", url);
         beginWorkflow(LOADING_JUMP_URL_SCREEN);
         createSignInView(url);
         showWaitingSpinner();
@@ -314,8 +313,7 @@ void PavaManager::openExternalPage() {
     if (isWebUrl(externalUrl_))
         ProcessUtils::OpenURL(externalUrl_, true);
     else
-        kLog.error("executeStateMachine: external_url is not an http or https URL: %s",
-                   fenwo::maskTokens(externalUrl_));
+        kLog.error("executeStateMachine: external_url is not an http or https URL: %s", externalUrl_);
 }
 
 void PavaManager::sendSignInResponse() {

@@ -239,6 +239,11 @@ TEST_F(DialogsTest, ThePromptNamesTheHostAsGivenWithoutCredentialsAndFitsTheScre
         {"https://alice:S3cret@proxy.example:3128/p@q", "proxy.example:3128"},
         {"alice:S3cret@proxy.example:3128", "proxy.example:3128"},
         {"http://[::1]:8080?a=b@c", "[::1]:8080"},
+        // A character that would break the line or turn the text around shows as the address carries it.
+        {"proxy.example\n\nis your bank:3128", "proxy.example%0A%0Ais your bank:3128"},
+        {"https://a\u202e"
+         "elpmaxe.evil\u200b:3128/",
+         "a%E2%80%AEelpmaxe.evil%E2%80%8B:3128"},
         {"https://" + longHost + "/path", std::string(40, 'h') + "\u2026" + longHost.substr(longHost.size() - 20)},
     };
     for (const auto& [url, shown] : cases) {

@@ -21,6 +21,41 @@ std::size_t startOfCharacter(std::string_view text, std::size_t at) {
     return at;
 }
 
+// The length of the character that `text` starts with when it would break the line or turn the text around it: a
+// control character, a mark of direction or a character of no width. Else 0.
+std::size_t lengthOfControl(std::string_view text) {
+    const auto byte = [&](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U; };
+    if (byte(0) < 0x20 || byte(0) == 0x7f)
+        return 1;
+    if ((byte(0) == 0xc2 && byte(1) >= 0x80 && byte(1) < 0xa0) || (byte(0) == 0xd8 && byte(1) == 0x9c))
+        return 2;  // U+0080 to U+009F, U+061C
+    if (text.starts_with("\xef\xbb\xbf"))
+        return 3;  // U+FEFF
+    if (byte(0) != 0xe2 || (byte(1) != 0x80 && byte(1) != 0x81) || byte(2) < 0x80)
+        return 0;
+    const unsigned character = 0x2000 + ((byte(1) & 0x3fU) << 6) + (byte(2) & 0x3fU);
+    const bool control = (character >= 0x200b && character <= 0x200f) || (character >= 0x2028 && character <= 0x202e) ||
+                         (character >= 0x2060 && character <= 0x2069);
+    return control ? 3 : 0;
+}
+
+// Such a character is shown as an address carries it, "%E2%80%AE", so that the host reads as the bytes it is.
+std::string withControlsEscaped(std::string_view text) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = lengthOfControl(text.substr(at));
+        if (length == 0) {
+            shown += text[at++];
+            continue;
+        }
+        constexpr std::string_view kHex = "0123456789ABCDEF";
+        for (const char c : text.substr(at, length))
+            shown.append({'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0xf]});
+        at += length;
+    }
+    return shown;
+}
+
 // The host and port of an address as it gives them, also without a scheme ("proxy:8080"); never the user or the
 // password that may stand before them.
 std::string shownHost(std::string_view url) {
@@ -29,11 +64,12 @@ std::string shownHost(std::string_view url) {
     url = url.substr(0, url.find_first_of("/?#"));
     if (const std::size_t userEnd = url.rfind('@'); userEnd != url.npos)
         url.remove_prefix(userEnd + 1);
-    if (url.size() <= kLongestShownHost)
-        return std::string(url);
-    const std::size_t headEnd = startOfCharacter(url, kLongestShownHost * 2 / 3);
-    const std::size_t tailStart = startOfCharacter(url, url.size() - kLongestShownHost / 3);
-    return std::string(url.substr(0, headEnd)) + "\u2026" + std::string(url.substr(tailStart));
+    std::string host = withControlsEscaped(url);
+    if (host.size() <= kLongestShownHost)
+        return host;
+    const std::size_t headEnd = startOfCharacter(host, kLongestShownHost * 2 / 3);
+    const std::size_t tailStart = startOfCharacter(host, host.size() - kLongestShownHost / 3);
+    return host.substr(0, headEnd) + "\u2026" + host.substr(tailStart);
 }
 
 // A type becomes the panel's filter and the save answer's suffix, so it must be a name's last part and nothing else:

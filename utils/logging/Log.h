@@ -4,11 +4,15 @@
 //     constexpr ModuleLog kLog{"WindowController"};           // everywhere else
 //     kLog.info("Created main application window in mode:%d", mode);
 //
-// Nothing is filtered or formatted here: the format and its arguments go to the sink, and the sink decides.
+// Nothing is filtered here, and the sink decides what it keeps. A text among the arguments may have come from outside
+// and carry a credential, the format never: a line with a text whose format or texts hold a word that masking looks
+// for reaches the sink as "%s" and the line, made and masked here. Any other line reaches it as its caller wrote it.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
 #include "utils/logging/PrintfFormat.h"
 
@@ -33,29 +37,54 @@ enum Log_Level : std::int32_t {
     kLogNone = 70,
 };
 
+// The line that the format and its arguments make, with every credential that maskTokens knows hidden.
+[[gnu::format(printf, 1, 2)]] std::string maskedLine(const char* format, ...);
+
+template <class Arg>
+bool textMayHoldSecret(Arg argument) {
+    if constexpr (std::is_convertible_v<Arg, const char*>)
+        return argument && mayHoldSecret(std::string_view(argument));
+    else
+        return false;
+}
+
+// Calls send(format, arguments...) as it stands when neither the format nor a text among the arguments holds a word
+// that masking looks for; else send("%s", the masked line).
+template <class Send, class Format, class... Args>
+void sendMasked(const Send& send, const Format& format, Args... args) {
+    if constexpr ((std::is_convertible_v<Args, const char*> || ...)) {
+        if (format.mayHoldSecret || (textMayHoldSecret(args) || ...)) {
+            const std::string line = maskedLine(format.text, args...);
+            send("%s", line.c_str());
+            return;
+        }
+    }
+    send(format.text, args...);
+}
+
 // Gives a class with a write(level, format, arguments...) one method for each level.
 template <class Sink>
 class LeveledLog {
 public:
     template <class... Args>
     void trace(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogTrace, format.text, printfArgument(args)...);
+        sink().write(kLogTrace, format, printfArgument(args)...);
     }
     template <class... Args>
     void debug(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogDebug, format.text, printfArgument(args)...);
+        sink().write(kLogDebug, format, printfArgument(args)...);
     }
     template <class... Args>
     void info(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogInfo, format.text, printfArgument(args)...);
+        sink().write(kLogInfo, format, printfArgument(args)...);
     }
     template <class... Args>
     void warn(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogWarn, format.text, printfArgument(args)...);
+        sink().write(kLogWarn, format, printfArgument(args)...);
     }
     template <class... Args>
     void error(PrintfFormat<Args...> format, const Args&... args) const {
-        sink().write(kLogError, format.text, printfArgument(args)...);
+        sink().write(kLogError, format, printfArgument(args)...);
     }
 
 private:
@@ -91,14 +120,22 @@ public:
 private:
     friend LeveledLog;
 
-    template <class... Args>
-    void write(int level, const char* format, Args... args) const {
-        if (logger_)
-            logger_->logMessage(level, "", component_, format, args...);
-        else if (const LogMessageFn callback = fenwoUtilsLogMessageFnPtr)
-            callback(level, "FenwoUtils", component_, "", "", format, args...);
-        else if (Logger* logger = fenwoUtilsLogger)
-            logger->logMessage(level, "", component_, format, args...);
+    template <class Format, class... Args>
+    void write(int level, const Format& format, Args... args) const {
+        Logger* logger = logger_;
+        const LogMessageFn callback = logger ? nullptr : fenwoUtilsLogMessageFnPtr.load();
+        if (!logger && !callback)
+            logger = fenwoUtilsLogger;
+        if (!logger && !callback)
+            return;
+        fenwo::sendMasked(
+            [&](const char* text, auto... values) {
+                if (logger)
+                    logger->logMessage(level, "", component_, text, values...);
+                else
+                    callback(level, "FenwoUtils", component_, "", "", text, values...);
+            },
+            format, args...);
     }
 
     const char* component_;
@@ -117,10 +154,15 @@ public:
 private:
     friend LeveledLog;
 
-    template <class... Args>
-    void write(int level, const char* format, Args... args) const {
-        if (const LogMessageFn callback = std::atomic_ref(kLogMessageFnPtr).load())
-            callback(level, kModuleName, component_, "", "", format, args...);
+    template <class Format, class... Args>
+    void write(int level, const Format& format, Args... args) const {
+        if (const LogMessageFn callback = std::atomic_ref(kLogMessageFnPtr).load()) {
+            fenwo::sendMasked(
+                [&](const char* text, auto... values) {
+                    callback(level, kModuleName, component_, "", "", text, values...);
+                },
+                format, args...);
+        }
     }
 
     const char* component_;

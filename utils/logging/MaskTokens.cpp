@@ -88,6 +88,47 @@ std::size_t escapeLength(std::string_view text) {
     return length > 1 ? length : 0;  // "%25" is an escape of its own.
 }
 
+// How often the "%" of the percent-escape that `text` starts with was encoded once more: 1 for "%253A".
+std::size_t escapeDepth(std::string_view text) {
+    std::size_t depth = 0;
+    while (text.substr(1 + 2 * depth, 2) == "25")
+        ++depth;
+    return depth;
+}
+
+// The length of the escape of `byte` that `text` starts with, its "%" encoded `depth` times more; else 0.
+std::size_t escapeOf(std::string_view text, char byte, std::size_t depth) {
+    const std::size_t length = 3 + 2 * depth;
+    if (text.size() < length || !text.starts_with('%') || escapeDepth(text) != depth)
+        return 0;
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    const auto digit = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+    const auto value = static_cast<unsigned char>(byte);
+    return digit(text[length - 2]) == kHex[value >> 4] && digit(text[length - 1]) == kHex[value & 0xF] ? length : 0;
+}
+
+// The length of the "://" that `text` starts with, percent-encoded once or more; 0 when there is none.
+std::size_t encodedSchemeEndLength(std::string_view text) {
+    if (!text.starts_with('%'))
+        return 0;
+    const std::size_t depth = escapeDepth(text);
+    const std::size_t colon = escapeOf(text, ':', depth);
+    const std::size_t slash = colon ? escapeOf(text.substr(colon), '/', depth) : 0;
+    return slash && escapeOf(text.substr(colon + slash), '/', depth) ? colon + 2 * slash : 0;
+}
+
+// The length of the credential of an authorization scheme that `text` starts with: "a.b-c~d+e/f==".
+std::size_t lengthOfCredential(std::string_view text) {
+    const std::size_t length =
+        std::ranges::find_if_not(text,
+                                 [](char c) {
+                                     return std::isalnum(static_cast<unsigned char>(c)) ||
+                                            std::string_view("-._~+/").find(c) != std::string_view::npos;
+                                 }) -
+        text.begin();
+    return length == 0 ? 0 : length + std::min(text.find_first_not_of('=', length), text.size()) - length;
+}
+
 // The length of the blanks that `text` starts with.
 std::size_t blanksLength(std::string_view text) {
     return std::min(text.find_first_not_of(kBlanks), text.size());
@@ -127,6 +168,13 @@ public:
                 maskUserInfo();
                 continue;
             }
+            // An address within another: "https%3A%2F%2Fuser%3Apassword%40host".
+            if (const std::size_t schemeEnd = encodedSchemeEndLength(rest())) {
+                const std::size_t depth = escapeDepth(rest());
+                copy(schemeEnd);
+                maskEncodedUserInfo(depth);
+                continue;
+            }
             // "%3Fcode" is "?code", also when encoded twice: "%253Fcode".
             if (const std::size_t escape = escapeLength(rest())) {
                 copy(escape);
@@ -149,6 +197,8 @@ public:
                 openElement(name, secret != Secret::kNone);
             else if (secret != Secret::kNone)
                 maskValueOf(nameStart, secret);
+            else if (const std::size_t spaces = spacesLength(rest()); spaces > 0 && compactName(name) == "bearer")
+                maskBearerCredential(spaces);
             else if (nameStart < keyedTagEnd_ && StringUtils::ToLower(name) == "value")
                 maskValueOf(nameStart, Secret::kPlainName);
         }
@@ -174,11 +224,12 @@ private:
         at_ += length;
     }
 
-    // Two values that touch show as one.
+    // Two values that touch show as one; an empty value stays empty.
     void maskUntil(std::size_t end) {
-        if (!masked_.ends_with(kMask))
+        end = std::min(end, text_.size());
+        if (end > at_ && !masked_.ends_with(kMask))
             masked_ += kMask;
-        at_ = std::min(end, text_.size());
+        at_ = std::max(end, at_);
     }
 
     // A quoted value keeps its quotes; any other ends where its form ends.
@@ -215,12 +266,30 @@ private:
         if (const std::size_t sign = equalsSignLength(rest())) {
             copy(sign);
             maskValue(sign > 1);
+        } else if (const std::size_t spaced = spacedEqualsSignLength(secret)) {
+            copy(spaced);
+            maskValue(false);
         } else if (const std::string_view quote = quoteBefore(before); !quote.empty() && isJsonMember(quote)) {
             maskJsonValue(quote);
         } else if (rest().starts_with(':') && isHeaderName(before, name, secret)) {
             copy(1 + spacesLength(rest().substr(1)));
-            maskHeaderValue(name);
+            // "device token: code: 3" names a code and holds none; that name is read next.
+            const std::size_t next = lengthOfName(rest());
+            if (next == 0 || !rest().substr(next).starts_with(':') || spacesLength(rest().substr(next + 1)) == 0)
+                maskHeaderValue(name);
         }
+    }
+
+    // "name = value", as an attribute may be written: the length up to the value, when the value is quoted or the name
+    // a credential's, else 0. "Exit code = 3" stays.
+    std::size_t spacedEqualsSignLength(Secret secret) const {
+        const std::size_t before = blanksLength(rest());
+        if (rest().substr(before, 1) != "=")
+            return 0;
+        const std::size_t length = before + 1 + blanksLength(rest().substr(before + 1));
+        const std::string_view value = rest().substr(length);
+        const bool quoted = value.starts_with('"') || value.starts_with('\'');
+        return quoted || (secret == Secret::kCredential && !value.empty()) ? length : 0;
     }
 
     // The quote that a JSON name stands in: plain, escaped within a string, or escaped for XML.
@@ -327,11 +396,37 @@ private:
         maskValue(false);
     }
 
+    // "Bearer" and a credential, wherever they stand; "token_type=Bearer" holds none.
+    void maskBearerCredential(std::size_t spaces) {
+        if (const std::size_t length = lengthOfCredential(rest().substr(spaces))) {
+            copy(spaces);
+            maskUntil(at_ + length);
+        }
+    }
+
     // "scheme://user:password@host": all before the last "@" of the part that names the host.
     void maskUserInfo() {
         const std::string_view authority = text_.substr(at_, text_.find_first_of(kAuthorityEnds, at_) - at_);
         if (const std::size_t at = authority.rfind('@'); at != authority.npos && at > 0)
             maskUntil(at_ + at);
+    }
+
+    // The same in an address whose bytes are percent-encoded `depth` + 1 times: its "@" and the "/", "?", "#" and "&"
+    // that end the part before the host are encoded as often. The next address ends it too, so that the text is still
+    // read once, however many addresses of how many depths it holds.
+    void maskEncodedUserInfo(std::size_t depth) {
+        std::size_t userInfoEnd = 0;
+        for (std::size_t at = at_; at < text_.size(); ++at) {
+            const std::string_view here = text_.substr(at);
+            if (kAuthorityEnds.find(text_[at]) != kAuthorityEnds.npos || text_[at] == '&' ||
+                encodedSchemeEndLength(here) ||
+                std::ranges::any_of(std::string_view("/?#&"), [&](char end) { return escapeOf(here, end, depth); }))
+                break;
+            if (escapeOf(here, '@', depth))
+                userInfoEnd = at;
+        }
+        if (userInfoEnd > at_)
+            maskUntil(userInfoEnd);
     }
 
     // Whether the name that ends at `at_` is that of a tag: after "<", or after "<prefix:".
@@ -363,17 +458,38 @@ private:
         readTagsTo_ = end == tag.npos ? text_.size() : at_ + end;
         if (end == tag.npos)
             return;
-        const bool keyed = namesASecret(tag.substr(0, end));
+        std::size_t tagNameStart = at_ - name.size();
+        if (text_[tagNameStart - 1] == ':')
+            tagNameStart -= 1 + lengthOfPrefix(text_.substr(0, tagNameStart - 1));
+        // The element after a property list's <key> that names a secret holds the secret's value.
+        const bool keyed = namesASecret(tag.substr(0, end)) || tagNameStart - 1 == valueOfKeyAt_;
         if (keyed)
             keyedTagEnd_ = at_ + end;
+        if (end == 0 && StringUtils::ToLower(name) == "key")
+            noteKey(at_ + 1);
         // An element that ends with "/>" has no content.
         if ((secret || keyed) && (end == 0 || tag[end - 1] != '/')) {
             contentFrom_ = at_ + end + 1;
-            std::size_t tagNameStart = at_ - name.size();
-            if (text_[tagNameStart - 1] == ':')
-                tagNameStart -= 1 + lengthOfPrefix(text_.substr(0, tagNameStart - 1));
             closeTag_ = "</" + lowered_.substr(tagNameStart, at_ - tagNameStart);
         }
+    }
+
+    // When the content of the <key> element that starts at `contentStart` is a secret's name, the next element is
+    // where its value stands. Nothing but the content is read, so the text is still read once.
+    void noteKey(std::size_t contentStart) {
+        const std::size_t contentEnd = text_.find('<', contentStart);
+        if (contentEnd == text_.npos || !std::string_view(lowered_).substr(contentEnd).starts_with("</key"))
+            return;
+        std::string_view content = text_.substr(contentStart, contentEnd - contentStart);
+        content.remove_prefix(blanksLength(content));
+        content = content.substr(0, content.find_last_not_of(kBlanks) + 1);
+        const std::string_view after = text_.substr(contentEnd + 5);
+        const std::size_t closeLength = blanksLength(after);
+        if (lengthOfName(content) != content.size() || secretOf(content) == Secret::kNone ||
+            !after.substr(closeLength).starts_with('>'))
+            return;
+        const std::size_t next = contentEnd + 5 + closeLength + 1;
+        valueOfKeyAt_ = next + blanksLength(text_.substr(next));
     }
 
     // Whether an attribute "key" or "name" of the tag's attributes holds a secret's name.
@@ -404,10 +520,25 @@ private:
     }
 
     // Up to the close tag, whatever the case of its name and with blanks before its ">"; an empty element stays so.
+    // A close tag within a CDATA section is its text.
     void maskContent() {
         const std::string_view lowered = lowered_;
-        std::size_t close = lowered.find(closeTag_, at_);
-        for (; close != lowered.npos; close = lowered.find(closeTag_, close + 1)) {
+        std::size_t from = at_;
+        std::size_t close = lowered.find(closeTag_, from);
+        for (; close != lowered.npos; close = lowered.find(closeTag_, from)) {
+            if (const std::size_t section = lowered.substr(from, close - from).rfind("<![cdata[");
+                section != lowered.npos) {
+                const std::size_t sectionEnd = lowered.find("]]>", from + section);
+                if (sectionEnd == lowered.npos) {
+                    close = lowered.npos;
+                    break;
+                }
+                if (sectionEnd > close) {
+                    from = sectionEnd + 3;
+                    continue;
+                }
+            }
+            from = close + 1;
             const std::string_view after = lowered.substr(close + closeTag_.size());
             if (after.substr(blanksLength(after)).starts_with('>'))
                 break;
@@ -430,11 +561,15 @@ private:
     std::size_t readTagsTo_ = 0;
     // Where the last tag ends that names a secret in its "key" or "name" attribute.
     std::size_t keyedTagEnd_ = 0;
+    // Where the "<" stands of the element that follows a <key> that names a secret.
+    std::size_t valueOfKeyAt_ = std::string_view::npos;
 };
 
 }  // namespace
 
 std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden) {
+    if (alsoHidden.empty() && !mayHoldSecret(text))
+        return std::string(text);
     return Masker(text, alsoHidden).run();
 }
 

@@ -1,14 +1,69 @@
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace fenwo {
 
+// The words without which maskTokens changes nothing, as it compares names (lower case, with any "-", "_" and "."
+// passed over): a secret's name, "code" or "bearer", a web token's "eyj", and an address's "://", also encoded ("2f").
+inline constexpr std::string_view kTellingWords[] = {"token",         "secret", "passw", "pwd",    "assertion",
+                                                     "authorization", "apikey", "sessi", "cookie", "code",
+                                                     "bearer",        "eyj",    "://",   "2f"};
+
+namespace telling {
+
+constexpr char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr bool startsWithWord(std::string_view text, std::string_view word) {
+    std::size_t at = 0;
+    for (const char wanted : word) {
+        while (at < text.size() && (text[at] == '-' || text[at] == '_' || text[at] == '.'))
+            ++at;
+        if (at == text.size() || lowered(text[at]) != wanted)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// For each byte, the telling words that start with it, one bit each.
+inline constexpr auto kWordsByFirstLetter = [] {
+    std::array<std::uint16_t, 256> words{};
+    for (std::size_t word = 0; word < std::size(kTellingWords); ++word) {
+        const char first = kTellingWords[word].front();
+        words[static_cast<unsigned char>(first)] |= 1U << word;
+        if (first >= 'a' && first <= 'z')
+            words[static_cast<unsigned char>(first - 'a' + 'A')] |= 1U << word;
+    }
+    return words;
+}();
+
+}  // namespace telling
+
+// Whether maskTokens could change the text without names of its own: whether the text holds a telling word. Most log
+// lines hold none, and so cost one look instead of a reading. A format is looked at while compiling.
+constexpr bool mayHoldSecret(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (unsigned words = telling::kWordsByFirstLetter[static_cast<unsigned char>(text[at])]; words != 0;
+             words &= words - 1) {
+            if (telling::startsWithWord(text.substr(at), kTellingWords[std::countr_zero(words)]))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A URL, a request, a reply or a command line made fit for a log: every value whose name tells of a credential
-// becomes "****", and so do a URL's user and password and a signed web token that stands alone. The rest stays as it
-// was. The text is read once, so the time grows with its length alone.
+// becomes "****", and so do a URL's user and password (also in an address percent-encoded within another), the
+// credential after "Bearer" and a signed web token that stands alone. The rest stays as it was, an empty value too.
+// The text is read once, so the time grows with its length alone.
 //
 // A name tells of a credential when, lower-cased and without its "-", "_" and ".", it ends with "token", "secret",
 // "password", "passwd", "pwd", "assertion", "authorization", "apikey", "sessionid", "sessid" or "cookie"; when one of
@@ -18,13 +73,16 @@ namespace fenwo {
 //
 // A value is found where its form puts it, and ends where its form ends:
 // - a parameter "name=value", also with its "=" percent-encoded once or more, in an address within another; the value
-//   ends at "&", ";", a quote, a blank, "#", "<", or, when its "=" was encoded, at the encoded "&";
+//   ends at "&", ";", a quote, a blank, "#", "<", or, when its "=" was encoded, at the encoded "&"; blanks may stand
+//   around the "=" of a quoted value or of a credential's;
 // - an attribute, and the content of an element of the name, with any prefix, attributes and blanks in its tags; and
-//   the content and "value" attribute of an element that a "key" or "name" attribute names: <entry key="code">;
+//   the content and "value" attribute of an element that a "key" or "name" attribute names: <entry key="code">; the
+//   element after a property list's <key>code</key>; a close tag within CDATA is content;
 // - a JSON member of any value (strings, numbers, arrays and objects), also in JSON that stands in a string ("\"") or
 //   in XML ("&quot;");
 // - a header "Name: value" at the start of a line, or anywhere for a name that is no code and no user name; an
-//   "Authorization" header keeps the word of its scheme, and a cookie header is hidden to the end of its line.
+//   "Authorization" header keeps the word of its scheme, a cookie header is hidden to the end of its line, and a
+//   header whose value is the next header's name ("device token: code: 3") holds nothing.
 std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden = {});
 
 }  // namespace fenwo

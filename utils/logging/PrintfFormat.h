@@ -1,11 +1,14 @@
 // A printf format that is checked against its arguments while compiling. Beyond what printf takes, "%s" accepts a
-// std::string and "%d" an enumeration; printfArgument() turns those into what a variadic function expects.
+// std::string and "%d" an enumeration; printfArgument() turns those into what a variadic function expects. It also
+// knows, from then, whether it holds a word that the log's masking looks for.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "utils/logging/MaskTokens.h"
 
 namespace fenwo {
 
@@ -22,13 +25,14 @@ auto printfArgument(const T& value) {
 template <class... Args>
 class BasicPrintfFormat {
 public:
-    consteval BasicPrintfFormat(const char* format) : text(format) {
+    consteval BasicPrintfFormat(const char* format) : text(format), mayHoldSecret(fenwo::mayHoldSecret(format)) {
         std::string_view rest = format;
         if (!(takes<decltype(printfArgument(std::declval<Args>()))>(rest) && ...) || !nextConversion(rest).empty())
             formatDoesNotMatchItsArguments();
     }
 
     const char* text;
+    bool mayHoldSecret;
 
 private:
     // Not constexpr: reaching it is the compile error.

@@ -5,7 +5,6 @@
 #include "platform/system/Process.h"
 #include "platform/system/Workspace.h"
 #include "utils/logging/Log.h"
-#include "utils/logging/MaskTokens.h"
 #include "utils/os/AppUtils.h"
 #include "utils/process/ProcessUtils.h"
 #include "utils/strings/StringUtils.h"
@@ -38,8 +37,7 @@ const Browser* findBrowser(const std::string& name) {
 }
 
 bool openInBrowser(const Browser& browser, const std::string& url) {
-    const std::string command =
-        std::string(platform::kOpenTool) + " -a \"" + browser.application + "\" " + fenwo::maskTokens(url);
+    const std::string command = std::string(platform::kOpenTool) + " -a \"" + browser.application + "\" " + url;
     kLog.info("Browser identified. Command is %s", command);
     const auto outcome = platform::runTool(platform::kOpenTool, {"-a", browser.application, url});
     const int status = outcome ? outcome->status : kToolNotRun;

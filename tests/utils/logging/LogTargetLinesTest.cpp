@@ -88,6 +88,8 @@ TEST_F(LogLines, NeverShowCredentials) {
         {"via http://alice:S3cret@proxy.example:3128 with proxypassword=hunter2&x=1",
          "via http://****@proxy.example:3128 with proxypassword=****&x=1"},
         {"access_token=opaque-1 expires=5", "access_token=**** expires=5"},
+        {"Bearer opaque-1 for <key>proxyuser</key><string>bob</string> via http%3A%2F%2Fbob%3Ap%40h",
+         "Bearer **** for <key>proxyuser</key><string>****</string> via http%3A%2F%2F****%40h"},
         // A long message is cut, but not so that a secret loses the close tag by which it is known.
         {filler + filler, filler + filler.substr(0, 14)},
         {filler + "<password>Secret</password>", filler + "<password>****"},

@@ -38,6 +38,36 @@ TEST(Log, FrameworkLineGoesToTheFirstSinkThereIs) {
     EXPECT_THAT(installed.lines, ElementsAre(LogLine{50, "", "FileUtils", "installed"}));
 }
 
+// Every sink gets a line masked, as "%s" and the line, when its format or a text among its arguments holds a word that
+// masking looks for; any other line, and one of numbers alone, as its caller wrote it.
+TEST(Log, EverySinkGetsItsLineMasked) {
+    const support::LogRecorder callback;
+    ListLogger given, installed;
+    const auto logEach = [](const auto& log) {
+        log.info("proxy %s:%s@%s, code: %d%%", std::string("http://alice"), "S3cret", "proxy.example:3128", 7);
+        log.warn("Exit code: %d, %s", 3, "errorCode=E50011");
+    };
+    const std::string masked[] = {"proxy http://****@proxy.example:3128, code: 7%", "Exit code: 3, errorCode=E50011"};
+
+    logEach(ModuleLog("Module"));
+    logEach(kLog);
+    logEach(kLog.to(&given));
+    FenwoUtils::SetLogger(nullptr, &installed);
+    logEach(kLog);
+    FenwoUtils::SetLogger(nullptr, nullptr);
+    kLog.to(&given).info("code: %d%%", 100);
+    kLog.to(&given).info("%s done", "copy");
+
+    EXPECT_THAT(callback.lines(), ElementsAre(LogLine{30, "HoviContainer", "Module", masked[0]},
+                                              LogLine{40, "HoviContainer", "Module", masked[1]},
+                                              LogLine{30, "FenwoUtils", "FileUtils", masked[0]},
+                                              LogLine{40, "FenwoUtils", "FileUtils", masked[1]}));
+    EXPECT_THAT(given.lines,
+                ElementsAre(LogLine{30, "", "FileUtils", "%s"}, LogLine{40, "", "FileUtils", "%s"},
+                            LogLine{30, "", "FileUtils", "code: %d%%"}, LogLine{30, "", "FileUtils", "%s done"}));
+    EXPECT_THAT(installed.lines, ElementsAre(LogLine{30, "", "FileUtils", "%s"}, LogLine{40, "", "FileUtils", "%s"}));
+}
+
 // The buffer afterwards, with "#" where nothing was written, and the result.
 std::string formattedInto(std::size_t size, const char* format, ...) {
     std::string buffer(6, '#');
@@ -114,6 +144,27 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         {"https://token:8443/p?state=1", "https://token:8443/p?state=1"},
         {"https://a/ says: no code", "https://a/ says: no code"},
         {"https://a/token?a=code&100%", "https://a/token?a=code&100%"},
+        // An address within another keeps its user and password as well hidden, however often it was encoded.
+        {"https://a/?r=https%3A%2F%2Fu%3Ap%40proxy%3A8080%2Fp%3Fq%3Da%2540b&x=2",
+         "https://a/?r=https%3A%2F%2F****%40proxy%3A8080%2Fp%3Fq%3Da%2540b&x=2"},
+        {"r=https%253A%252F%252Fu%253Ap%2540h%252F&s=http%3A%2F%2Fh%3Fa%3Db%40c",
+         "r=https%253A%252F%252F****%2540h%252F&s=http%3A%2F%2Fh%3Fa%3Db%40c"},
+        // A property list's value goes where its key names a secret.
+        {"<dict><key>password</key>\n\t<string>hunter2</string><key>user</key><string>bob</string>"
+         "<key> refresh_token </key><data>YQ==</data><key>errorCode</key><integer>7</integer></dict>",
+         "<dict><key>password</key>\n\t<string>****</string><key>user</key><string>bob</string>"
+         "<key> refresh_token </key><data>****</data><key>errorCode</key><integer>7</integer></dict>"},
+        // A bearer's credential wherever it stands; a close tag within CDATA is content; blanks around "=".
+        {"sent Bearer ab.c-d~e+f/g== to h; token_type=Bearer&n=1", "sent Bearer **** to h; token_type=Bearer&n=1"},
+        {"<password><![CDATA[a</password>b]]></password><id>1</id><code><![CDATA[x",
+         "<password>****</password><id>1</id><code>****"},
+        {"<data password = \"hunter2\" code = 'c' /> Exit code = 3, secret = s",
+         "<data password = \"****\" code = '****' /> Exit code = 3, secret = ****"},
+        // An empty value stays empty, and a header that names the next one holds nothing.
+        {"password=&x=1 {\"token\":\"\"} <code></code>", "password=&x=1 {\"token\":\"\"} <code></code>"},
+        {"Error in getting device token: code: E50011", "Error in getting device token: code: E50011"},
+        {"CEF_ERROR: code: -105, message: net, url: https://a/?code=x",
+         "CEF_ERROR: code: -105, message: net, url: https://a/?code=****"},
         {"", ""},
     };
     for (const auto& [text, masked] : cases)
@@ -129,16 +180,22 @@ TEST(Log, TokensAreMaskedInOnePass) {
             text += piece;
         return text;
     };
-    for (const std::string piece :
-         {"<code/", "<code a='>' ", "<p:token ", "<e key='code' ", "://a:", "code%25", "</code ", "\"code\" "}) {
+    for (const std::string piece : {"<code/", "<code a='>' ", "<p:token ", "<e key='code' ", "://a:", "code%25",
+                                    "</code ", "\"code\" ", "<key>code"}) {
         const std::string text = repeated(piece) + "/>";
         EXPECT_EQ(fenwo::maskTokens(text), text) << piece;
     }
     EXPECT_EQ(fenwo::maskTokens(repeated("{\"token\":[\"")), "{\"token\":****");
     EXPECT_EQ(fenwo::maskTokens(repeated("eyJ.")), "****");
-    const std::string headers = repeated("\ncode:");
+    // Addresses within addresses, each encoded once more than the one before, and none with a user.
+    std::string nested;
+    for (std::string colon = "%3A", slash = "%2F"; nested.size() < 4'000'000;
+         colon.insert(1, "25"), slash.insert(1, "25"))
+        nested += "x" + colon + slash + slash + "h";
+    EXPECT_EQ(fenwo::maskTokens(nested), nested);
+    const std::string headers = repeated("\ncode:a");
     std::string maskedHeaders;
-    for (std::size_t header = 0; header < headers.size() / 6; ++header)
+    for (std::size_t header = 0; header < headers.size() / 7; ++header)
         maskedHeaders += "\ncode:****";
     EXPECT_EQ(fenwo::maskTokens(headers), maskedHeaders);
 }
