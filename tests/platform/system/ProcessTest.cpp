@@ -201,7 +201,7 @@ TEST(HostileHost, StartsWhileAnotherThreadChangesTheEnvironment) {
             setenv(name.c_str(), "x", 1);
             unsetenv(name.c_str());
         });
-        for (int start = 0; start < 300; ++start)
+        for (int start = 0; start < 1000; ++start)
             failed += !Child({.program = "/bin/true"}, Child::Mode::kAwaited);
         EXPECT_EQ(run("/bin/sh", {"-c", "echo -n $HOVI_STEADY"}).output, "kept");
     }
@@ -221,10 +221,11 @@ TEST(HostileHost, AProgramRunsAsTheProcessWhileAnotherThreadActsAsAUser) {
         EXPECT_TRUE(actAs(std::nullopt));
     });
     switched.wait();
-    const std::string ids = run("/bin/sh", {"-c", "id -u; id -g"}).output;
+    // Not a shell: one that finds its ids differ takes its real ones as effective, and would hide the fault.
+    const std::string ids = run("/bin/grep", {"-E", "^(Uid|Gid):", "/proc/self/status"}).output;
     started.count_down();
     asUser.join();
-    EXPECT_EQ(ids, "0\n0\n");
+    EXPECT_EQ(ids, "Uid:\t0\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
     EXPECT_EQ(geteuid(), 0U);
     EXPECT_EQ(getegid(), 0U);
 }

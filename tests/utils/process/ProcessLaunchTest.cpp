@@ -1,6 +1,7 @@
 #include <csignal>
 #include <filesystem>
 #include <future>
+#include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -159,6 +160,26 @@ TEST_F(DeElevatedLaunch, LeavesTheChildNoWayBackEvenDuringAUserSwitch) {
     const SwitchToLoginUser asUser;
     EXPECT_TRUE(launchDeElevated());
     EXPECT_TRUE(ranAsTheUserForGood());
+}
+
+// The switch acts on the whole process, but a program started meanwhile is the process's own, so that its count and
+// its kill, which go by the real user, find it.
+TEST_F(DeElevatedLaunch, APlainLaunchWhileAnotherThreadActsAsTheUserStartsAServiceOfTheProcess) {
+    const std::string service = sandbox_.copyProgram("/bin/sleep", "Merix");
+    std::latch switched(1), launched(1);
+    std::thread asUser([&] {
+        const SwitchToLoginUser switchedToUser;
+        EXPECT_EQ(geteuid(), user_->uid);
+        switched.count_down();
+        launched.wait();
+    });
+    switched.wait();
+    EXPECT_TRUE(launch(service, {"600"}, false));
+    launched.count_down();
+    asUser.join();
+    ASSERT_TRUE(support::eventually([] { return ProcessUtils::GetUserProcessInstancesCount("Merix", false) == 1; }));
+    EXPECT_EQ(ProcessUtils::KillAllUserProcessInstances("Merix", "", false), 1);
+    EXPECT_TRUE(support::eventually([] { return ProcessUtils::GetUserProcessInstancesCount("Merix", false) == 0; }));
 }
 
 TEST_F(DeElevatedLaunch, OpensAnApplicationAsTheUserAndStaysRoot) {
