@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -230,25 +231,42 @@ TEST(HostileHost, AProgramRunsAsTheProcessWhileAnotherThreadActsAsAUser) {
     EXPECT_EQ(getegid(), 0U);
 }
 
-// A kernel without close_range, a descriptor above a lowered soft limit, and one descriptor left free.
+// Has the kernel refuse a system call as one that it does not know, in this process and what it starts from now on.
+void refuse(long call) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = std::size(filter), .filter = filter};
+    ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+}
+
+// A kernel without close_range, a descriptor far above a lowered soft limit, and one descriptor left free.
 TEST(HostileHost, NoDescriptorLeaksWithoutCloseRangeAndAStartWithoutDescriptorsFailsCleanly) {
     support::Forked oldKernel([] {
-        const int high = 5000;
-        ASSERT_EQ(dup2(STDERR_FILENO, high), high);
         rlimit limit{};
         ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        // Root may raise the hard limit to what a host may have.
+        if (rlimit huge{.rlim_cur = 1 << 20, .rlim_max = 1 << 20}; setrlimit(RLIMIT_NOFILE, &huge) == 0)
+            limit = huge;
+        const int high = static_cast<int>(std::min<rlim_t>(limit.rlim_max, 1 << 20) - 1);
+        ASSERT_EQ(dup2(STDERR_FILENO, high), high);
         limit.rlim_cur = 64;
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog program{.len = std::size(filter), .filter = filter};
-        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
-        ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+        const std::string inherited = "/proc/self/fd/" + std::to_string(high);
+        refuse(SYS_close_range);
         EXPECT_EQ(run("/bin/ls", {"/proc/self/fd"}).output, "0\n1\n2\n3\n");
+        {
+            SCOPED_TRACE("nor a list of descriptors");
+            support::Forked withoutList([&] {
+                refuse(SYS_getdents64);
+                EXPECT_EQ(run("/bin/readlink", {inherited}), (Outcome{1, ""}));
+            });
+            EXPECT_TRUE(withoutList.succeeds());
+        }
 
         // Use up every descriptor but one.
         std::vector<FileDescriptor> taken;
