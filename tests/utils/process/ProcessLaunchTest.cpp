@@ -10,6 +10,7 @@
 
 #include "platform/system/Machine.h"
 #include "platform/system/Users.h"
+#include "tests/support/Background.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TestClock.h"
@@ -87,6 +88,18 @@ TEST_F(ProcessLaunch, BringsToFrontOnceAWindowShowsAndGivesUpAfterFiveSeconds) {
         EXPECT_TRUE(launched.get());
         EXPECT_EQ(log_.mentions("Bring to front success"), showsWindow);
     }
+    EXPECT_THAT(log_.texts(fenwo::kLogError), ElementsAre(StartsWith("Could not find any application running")));
+}
+
+// A window tool that never answers, as on a display that hangs, is ended, and holds up no launch for good.
+TEST_F(ProcessLaunch, BringingToFrontOutwaitsNoWindowToolThatNeverAnswers) {
+    using namespace std::chrono_literals;
+    support::TestClock clock;
+    sandbox_.addRecordingTool("bin/xdotool", "exec sleep 600");
+    support::Background launched([&] { return launch("/bin/true", {}, true, true); });
+    EXPECT_TRUE(support::eventually([&] { return clock.waitsOf(10ms) == 1; }));
+    clock.advance(5001ms);
+    EXPECT_TRUE(launched.result());
     EXPECT_THAT(log_.texts(fenwo::kLogError), ElementsAre(StartsWith("Could not find any application running")));
 }
 
