@@ -97,6 +97,7 @@ TEST(Child, LeavesTheStartingThreadAsItWas) {
 
 TEST(Child, StartsFromManyThreadsAtOnce) {
     std::vector<std::jthread> threads;
+    threads.reserve(6);
     for (int thread = 0; thread < 6; ++thread) {
         threads.emplace_back([thread] {
             for (int round = 0; round < 10; ++round) {

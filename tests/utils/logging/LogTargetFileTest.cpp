@@ -89,7 +89,7 @@ protected:
 
     // A folder that only root may enter, as the application's own are.
     std::string rootOnlyFolder(const std::string& relative) const {
-        const std::string folder = sandbox_.makeFolder(relative);
+        std::string folder = sandbox_.makeFolder(relative);
         fs::permissions(folder, fs::perms(0700));
         return folder;
     }
