@@ -328,6 +328,21 @@ TEST_F(LogFile, AStrangerWhoKeepsTheLockHoldsUpNoWriterAndSilencesNoLine) {
     semctl(set, 0, IPC_RMID);
 }
 
+// Most hosts close none of their descriptors for the programs that they start.
+TEST_F(LogFile, IsOpenInNoProgramThatTheHostStarts) {
+    const std::string elsewhere = sandbox_.makeFolder("elsewhere");
+    const std::string listing = sandbox_.path("descriptors");
+    const auto descriptorsOfAProgram = [&] {
+        EXPECT_EQ(std::system(("ls -l /proc/self/fd > '" + listing + "'").c_str()), 0);
+        return readFile(listing);
+    };
+    ASSERT_TRUE(target_.setLogFile(nullptr, sandbox_.path(kLogs).c_str()) && target_.onRegisterTarget());
+    EXPECT_THAT(descriptorsOfAProgram(), testing::Not(testing::HasSubstr("Fenwo.log")));
+    ASSERT_TRUE(target_.setLogFile("moved.log", elsewhere.c_str()));
+    write(target_, kLogInfo, 0, "moved");
+    EXPECT_THAT(descriptorsOfAProgram(), testing::Not(testing::ContainsRegex("Fenwo.log|moved.log")));
+}
+
 // A pipe in place of a file is refused at once: nothing waits for the other end of it.
 TEST_F(LogFile, WaitsOnNoPipe) {
     const std::string file = put("file", "text");
