@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <fstream>
 #include <future>
 #include <latch>
 #include <thread>
@@ -286,6 +287,38 @@ TEST(HostileHost, NoDescriptorLeaksWithoutCloseRangeAndAStartWithoutDescriptorsF
                   (Outcome{0, ""}));
     });
     EXPECT_TRUE(oldKernel.succeeds());
+}
+
+// What a program's parent is, as the kernel knows it.
+pid_t parentOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string key; status >> key;) {
+        if (pid_t parent = 0; key == "PPid:" && status >> parent)
+            return parent;
+    }
+    return 0;
+}
+
+// A host that ends while it waits for a program leaves no copy of itself behind, which would hold its memory and pass
+// for it; the program runs on.
+TEST(HostileHost, AHostThatEndsWhileItWaitsLeavesNoCopyOfItselfBehind) {
+    const support::Sandbox sandbox;
+    const std::string program = sandbox.copyProgram("/bin/sleep", "idle");
+    const std::string started = sandbox.path("started");
+    support::Forked host([&] {
+        const Child child({.program = program, .arguments = {"600"}}, Child::Mode::kAwaited);
+        ASSERT_TRUE(child);
+        std::ofstream(started) << child.pid();
+        std::fflush(nullptr);
+        _exit(testing::Test::HasFailure());
+    });
+    ASSERT_TRUE(host.succeeds());
+    pid_t pid = 0;
+    std::ifstream(started) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(support::eventually([&] { return executableOf(parentOf(pid)) != executableOf(getpid()); }));
+    EXPECT_EQ(executableOf(pid), program);
+    kill(pid, SIGKILL);
 }
 
 TEST(HostileHost, ABoundedWaitEndsAChildThatDoesNotAnswer) {
