@@ -56,9 +56,9 @@ void startOnce(const support::Sandbox& sandbox, const char* program, const QStri
     samples.mebibytes.push_back(residentMebibytes(running.pid()));
 }
 
-// Memory only ever grows by what a run happens to take on: in about half of its runs the bare window's engine keeps some
-// ten more of its shared buffers of 212 and 256 KiB mapped, about 3 MiB, and so the median of its runs falls on one
-// side or the other from one run of the bench to the next. The least of each side's runs is what it needs.
+// Memory only ever grows by what a run happens to take on: in about half of its runs the bare window's engine keeps
+// some ten more of its shared buffers of 212 and 256 KiB mapped, about 3 MiB, and so the median of its runs falls on
+// one side or the other from one run of the bench to the next. The least of each side's runs is what it needs.
 double least(std::vector<double> values) {
     return std::ranges::min(values);
 }
