@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -211,6 +212,18 @@ std::vector<std::string> entriesOf(const std::string& folder) {
         paths.push_back(entry->path());
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+void closeEveryCopyOnExec(const FileDescriptor& file) {
+    struct stat held {};
+    if (fstat(file.get(), &held) != 0)
+        return;
+    for (const std::string& entry : entriesOf("/proc/self/fd")) {
+        const int descriptor = std::atoi(fs::path(entry).filename().c_str());
+        struct stat named {};
+        if (fstat(descriptor, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            fcntl(descriptor, F_SETFD, fcntl(descriptor, F_GETFD) | FD_CLOEXEC);
+    }
 }
 
 std::string scratchPathBeside(const std::string& path) {

@@ -24,6 +24,10 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 // The paths of what lies directly in a folder, sorted; none when it cannot be read.
 std::vector<std::string> entriesOf(const std::string& folder);
 
+// Marks every descriptor of this process that holds the same file as `file` to be closed on exec, so that no program
+// that the host starts inherits it: for what opens a file by name and offers no way to ask for that.
+void closeEveryCopyOnExec(const FileDescriptor& file);
+
 // A fresh hidden name in the folder of `path`, from which a rename can take its place.
 std::string scratchPathBeside(const std::string& path);
 

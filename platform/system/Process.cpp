@@ -17,6 +17,7 @@
 #include <linux/futex.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -234,6 +235,7 @@ public:
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &previous);
         pid_t pid = -1;
+        host_ = getpid();
         {
             const std::shared_lock ids(idsMutex);
             if (ownIds)
@@ -295,6 +297,11 @@ private:
             endChild(kNotStartedStatus);
         }
         if (!detached_) {
+            // It shares this process's memory and bears its name, so it ends with the thread that started it, and with
+            // the host: nothing holds that memory, or passes for the host, once the host has gone. The program runs on.
+            syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+            if (syscall(SYS_getppid) != host_)
+                endChild(0);
             const KernelAction byDefault{.handler = SIG_DFL};
             syscall(SYS_rt_sigaction, SIGCHLD, &byDefault, nullptr, sizeof byDefault.mask);
         }
@@ -430,6 +437,7 @@ private:
     Report report_;
     int announced_ = 0;
     int programStatus_ = 0;
+    pid_t host_ = -1;
     bool hasIdentity_ = false;
     PlainIdentity identity_;
     char* childStack_ = nullptr;  // the stacks grow down
@@ -531,7 +539,8 @@ std::optional<Outcome> Child::finish(std::optional<std::chrono::steady_clock::ti
             output_.reset();
     }
     output_.reset();
-    const bool reaped = reap(reaped_).has_value();
+    // A supervisor that did not end by itself, as when the thread that started it has ended, knows no status.
+    const bool reaped = reap(reaped_) == 0;
     const int status = launch_->programStatus();
     launch_.reset();
     if (!reaped || killed)

@@ -1,5 +1,6 @@
 #include "platform/system/Workspace.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/system/Process.h"
@@ -21,6 +22,9 @@ fs::path absolutePath(const std::string& path) {
     return fs::absolute(path, ignored);
 }
 
+// A display that does not answer would hold the tool, and its caller, for good; a tool ended then finds no window.
+constexpr std::chrono::milliseconds kWindowToolAnswerLimit{2000};
+
 // Whether the process has a visible window on which `actions` succeeded.
 bool withWindowOf(pid_t pid, const std::vector<std::string>& actions) {
     const std::optional<std::string> tool = findProgram("xdotool");
@@ -30,7 +34,7 @@ bool withWindowOf(pid_t pid, const std::vector<std::string>& actions) {
                     .arguments = {"search", "--all", "--onlyvisible", "--pid", std::to_string(pid), ""},
                     .output = Output::kCaptureWithErrors};
     command.arguments.insert(command.arguments.end(), actions.begin(), actions.end());
-    const std::optional<Outcome> outcome = Child(command, Child::Mode::kAwaited).wait();
+    const std::optional<Outcome> outcome = Child(command, Child::Mode::kAwaited).waitAtMost(kWindowToolAnswerLimit);
     return outcome && outcome->status == 0;
 }
 

@@ -96,7 +96,9 @@ bool BinaryLock::finalize() {
 }
 
 bool BinaryLock::wait() {
-    return take(kTake);
+    const bool taken = take(gaveUp_ ? kTakeIfFree : kTake);
+    gaveUp_ = !taken;
+    return taken;
 }
 
 bool BinaryLock::signal() {

@@ -3,6 +3,7 @@
 // One owner creates and finalizes the object. In between, any thread may take and release the lock.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,13 @@ public:
     bool finalize();
 
     // False when the lock is still held after two seconds: the set is open to every user, and a stranger may hold it.
+    // Once a wait has given up, the next ones only try until the lock is had again, so such a holder costs one wait.
     bool wait();
     // Despite its name, this is wait() without the waiting: false when the lock is held.
     bool signal();
     bool release();
+
+    bool hasSet() const { return set_.get() != kNoSet; }
 
     // The users of the set in all processes, those that died without finalizing included; -1 without a set.
     int getReferenceCount() const;
@@ -46,6 +50,7 @@ private:
 
     key_t key_ = -1;
     FenwoUtils::Guarded<int> set_{kNoSet};
+    std::atomic<bool> gaveUp_ = false;
 };
 
 }  // namespace fenwo

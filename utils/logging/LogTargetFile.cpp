@@ -82,6 +82,8 @@ bool LogTargetDefault::SetStreamHandle(std::fstream& stream) {
     stream.open(platform::descriptorPath(file), std::ios::out | std::ios::app);
     if (!stream.is_open())
         return false;
+    // The stream's own descriptor would stay open in every program that the host starts.
+    platform::closeEveryCopyOnExec(file);
     if (&stream == &stream_)
         streamFile_ = std::move(file);
 

@@ -89,10 +89,13 @@ bool LogTargetDefault::writeLog(Log_Level level, const char* field1, const char*
     const std::string message = formatMessage(format, arguments);
 
     const std::lock_guard oneThread(writing_);
-    if (lock && !lock_.wait())
+    const bool locked = lock && lock_.wait();
+    // Without a set there is no lock to write under. A set that a stranger holds, as every user may, silences no line:
+    // appended lines stay whole, and only the rotation needs the lock.
+    if (lock && !locked && !lock_.hasSet())
         return true;
-    const BinaryLock::Held held(lock ? &lock_ : nullptr);
-    if (lock)
+    const BinaryLock::Held held(locked ? &lock_ : nullptr);
+    if (locked)
         rotateWhenDue();
     if (headerPending_)
         logHeader(kLogInfo, field1, field2, field3, field4, nullptr, false);

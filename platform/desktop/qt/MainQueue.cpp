@@ -4,7 +4,9 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFile>
@@ -23,22 +25,49 @@ bool wasGiven(const std::weak_ptr<void>& owner) {
     return owner.owner_before(nobody) || nobody.owner_before(owner);
 }
 
-// A pipe that Qt's own code closes once the current event has been handled. Only then has the main thread left the
-// module's code, which the thread that waits for the pipe may be about to unload.
-std::shared_ptr<FileDescriptor> pipeThatEndsWithThisEvent() {
+}  // namespace
+
+// A pipe whose write end Qt's own code closes once the current event has been handled. Only then has the main thread
+// left the module's code, which the thread that waits for it may be about to unload.
+struct LoopRegained {
+    FileDescriptor readEnd;
+    int writeEnd = -1;  // as this process numbers it, until Qt closes it
+    struct stat pipe {};
+};
+
+namespace {
+
+// How often a closing thread looks whether Qt has closed its end of the pipe in this process.
+constexpr int kCheckIntervalMs = 10;
+
+std::shared_ptr<LoopRegained> pipeThatEndsWithThisEvent() {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return nullptr;
+    auto regained = std::make_shared<LoopRegained>();
+    regained->readEnd = FileDescriptor(ends[0]);
+    regained->writeEnd = ends[1];
+    fstat(ends[1], &regained->pipe);
     auto* writer = new QFile(qApp);
     if (!writer->open(ends[1], QIODevice::WriteOnly, QFile::AutoCloseHandle))
         ::close(ends[1]);
     writer->deleteLater();
-    return std::make_shared<FileDescriptor>(ends[0]);
+    return regained;
 }
 
-void waitForEnd(const FileDescriptor& pipe) {
-    char byte = 0;
-    while (read(pipe.get(), &byte, 1) < 0 && errno == EINTR) {
+// Until Qt has closed the write end in this process. The end of the pipe alone does not tell it: a copy of the end that
+// another thread's fork took stays open for as long as that copy lives. While the read end is open, no other pipe has
+// this one's inode, so a number that names another file has been closed.
+void waitForEnd(const LoopRegained& regained) {
+    for (;;) {
+        pollfd readable{.fd = regained.readEnd.get(), .events = POLLIN};
+        char byte = 0;
+        if (poll(&readable, 1, kCheckIntervalMs) > 0 && read(regained.readEnd.get(), &byte, 1) == 0)
+            return;
+        struct stat named {};
+        if (fstat(regained.writeEnd, &named) != 0 || named.st_ino != regained.pipe.st_ino ||
+            named.st_dev != regained.pipe.st_dev)
+            return;
     }
 }
 

@@ -17,6 +17,8 @@ class QThread;
 
 namespace platform {
 
+struct LoopRegained;
+
 // False on every thread when the host has no application object.
 bool isMainThread();
 
@@ -71,7 +73,7 @@ private:
     QThread* mainThread_ = nullptr;
     Waker* waker_ = nullptr;  // a child of the application object
     FileDescriptor wakeUp_;   // readable exactly while the main thread has something to do
-    std::shared_ptr<FileDescriptor> loopRegained_;
+    std::shared_ptr<LoopRegained> loopRegained_;
 };
 
 }  // namespace platform

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -167,6 +169,42 @@ TEST_F(DesktopApplication, LeavesNothingInTheHostWhicheverThreadClosesIt) {
         EXPECT_THAT(panel.result(), IsEmpty());
         objects->expectToDoNothing(application);
     }
+}
+
+// Closing on another thread learns through a pipe that the main thread has left this code. A copy of the host that
+// another of its threads forked, and that never becomes a program, may hold that pipe open for as long as it lives.
+TEST_F(DesktopApplication, ClosingOnAThreadIsHeldUpByNoForkedCopyOfTheHost) {
+    std::mutex copiesMutex;
+    std::vector<pid_t> copies;
+    std::atomic<bool> forking = true;
+    std::thread host([&] {
+        for (int round = 0; round < 2000 && forking; ++round) {
+            if (const pid_t copy = fork(); copy == 0) {
+                pause();
+                _exit(0);
+            } else if (copy > 0) {
+                const std::lock_guard lock(copiesMutex);
+                copies.push_back(copy);
+            }
+        }
+    });
+    Background closing([&] {
+        for (int round = 0; round < 200; ++round) {
+            application.open({});
+            application.close();
+        }
+        return true;
+    });
+    // A close that waits for the copies waits until they are killed.
+    EXPECT_TRUE(eventually([&] { return closing.isDone(); }, std::chrono::seconds(20)));
+    forking = false;
+    host.join();
+    for (const pid_t copy : copies)
+        kill(copy, SIGKILL);
+    EXPECT_TRUE(closing.result());
+    for (const pid_t copy : copies)
+        waitpid(copy, nullptr, 0);
+    EXPECT_THAT(copies, testing::Not(IsEmpty()));
 }
 
 TEST(DesktopWithoutAHost, ObjectsDoNothingBeforeTheApplicationObjectComesAndAfterItGoes) {

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <fstream>
 #include <future>
 #include <latch>
 #include <thread>
@@ -96,6 +98,7 @@ TEST(Child, LeavesTheStartingThreadAsItWas) {
 
 TEST(Child, StartsFromManyThreadsAtOnce) {
     std::vector<std::jthread> threads;
+    threads.reserve(6);
     for (int thread = 0; thread < 6; ++thread) {
         threads.emplace_back([thread] {
             for (int round = 0; round < 10; ++round) {
@@ -201,7 +204,7 @@ TEST(HostileHost, StartsWhileAnotherThreadChangesTheEnvironment) {
             setenv(name.c_str(), "x", 1);
             unsetenv(name.c_str());
         });
-        for (int start = 0; start < 300; ++start)
+        for (int start = 0; start < 1000; ++start)
             failed += !Child({.program = "/bin/true"}, Child::Mode::kAwaited);
         EXPECT_EQ(run("/bin/sh", {"-c", "echo -n $HOVI_STEADY"}).output, "kept");
     }
@@ -221,33 +224,51 @@ TEST(HostileHost, AProgramRunsAsTheProcessWhileAnotherThreadActsAsAUser) {
         EXPECT_TRUE(actAs(std::nullopt));
     });
     switched.wait();
-    const std::string ids = run("/bin/sh", {"-c", "id -u; id -g"}).output;
+    // Not a shell: one that finds its ids differ takes its real ones as effective, and would hide the fault.
+    const std::string ids = run("/bin/grep", {"-E", "^(Uid|Gid):", "/proc/self/status"}).output;
     started.count_down();
     asUser.join();
-    EXPECT_EQ(ids, "0\n0\n");
+    EXPECT_EQ(ids, "Uid:\t0\t0\t0\t0\nGid:\t0\t0\t0\t0\n");
     EXPECT_EQ(geteuid(), 0U);
     EXPECT_EQ(getegid(), 0U);
 }
 
-// A kernel without close_range, a descriptor above a lowered soft limit, and one descriptor left free.
+// Has the kernel refuse a system call as one that it does not know, in this process and what it starts from now on.
+void refuse(long call) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = std::size(filter), .filter = filter};
+    ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+}
+
+// A kernel without close_range, a descriptor far above a lowered soft limit, and one descriptor left free.
 TEST(HostileHost, NoDescriptorLeaksWithoutCloseRangeAndAStartWithoutDescriptorsFailsCleanly) {
     support::Forked oldKernel([] {
-        const int high = 5000;
-        ASSERT_EQ(dup2(STDERR_FILENO, high), high);
         rlimit limit{};
         ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        // Root may raise the hard limit to what a host may have.
+        if (rlimit huge{.rlim_cur = 1 << 20, .rlim_max = 1 << 20}; setrlimit(RLIMIT_NOFILE, &huge) == 0)
+            limit = huge;
+        const int high = static_cast<int>(std::min<rlim_t>(limit.rlim_max, 1 << 20) - 1);
+        ASSERT_EQ(dup2(STDERR_FILENO, high), high);
         limit.rlim_cur = 64;
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog program{.len = std::size(filter), .filter = filter};
-        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
-        ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+        const std::string inherited = "/proc/self/fd/" + std::to_string(high);
+        refuse(SYS_close_range);
         EXPECT_EQ(run("/bin/ls", {"/proc/self/fd"}).output, "0\n1\n2\n3\n");
+        {
+            SCOPED_TRACE("nor a list of descriptors");
+            support::Forked withoutList([&] {
+                refuse(SYS_getdents64);
+                EXPECT_EQ(run("/bin/readlink", {inherited}), (Outcome{1, ""}));
+            });
+            EXPECT_TRUE(withoutList.succeeds());
+        }
 
         // Use up every descriptor but one.
         std::vector<FileDescriptor> taken;
@@ -266,6 +287,38 @@ TEST(HostileHost, NoDescriptorLeaksWithoutCloseRangeAndAStartWithoutDescriptorsF
                   (Outcome{0, ""}));
     });
     EXPECT_TRUE(oldKernel.succeeds());
+}
+
+// What a program's parent is, as the kernel knows it.
+pid_t parentOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string key; status >> key;) {
+        if (pid_t parent = 0; key == "PPid:" && status >> parent)
+            return parent;
+    }
+    return 0;
+}
+
+// A host that ends while it waits for a program leaves no copy of itself behind, which would hold its memory and pass
+// for it; the program runs on.
+TEST(HostileHost, AHostThatEndsWhileItWaitsLeavesNoCopyOfItselfBehind) {
+    const support::Sandbox sandbox;
+    const std::string program = sandbox.copyProgram("/bin/sleep", "idle");
+    const std::string started = sandbox.path("started");
+    support::Forked host([&] {
+        const Child child({.program = program, .arguments = {"600"}}, Child::Mode::kAwaited);
+        ASSERT_TRUE(child);
+        std::ofstream(started) << child.pid();
+        std::fflush(nullptr);
+        _exit(testing::Test::HasFailure());
+    });
+    ASSERT_TRUE(host.succeeds());
+    pid_t pid = 0;
+    std::ifstream(started) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(support::eventually([&] { return executableOf(parentOf(pid)) != executableOf(getpid()); }));
+    EXPECT_EQ(executableOf(pid), program);
+    kill(pid, SIGKILL);
 }
 
 TEST(HostileHost, ABoundedWaitEndsAChildThatDoesNotAnswer) {

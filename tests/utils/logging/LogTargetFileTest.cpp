@@ -315,6 +315,52 @@ TEST_F(LogFile, LockIsThatOfTheFileItWrites) {
     }
 }
 
+// Every user may take the lock of a log and keep it: that costs a writer one wait, and silences no line.
+TEST_F(LogFile, AStrangerWhoKeepsTheLockHoldsUpNoWriterAndSilencesNoLine) {
+    ASSERT_TRUE(target_.setLogFile(nullptr, sandbox_.path(kLogs).c_str()) && target_.onRegisterTarget());
+    // The stranger may not enter the home, but knows the file, as its key.
+    const platform::FileDescriptor known(open(log_.c_str(), O_RDONLY));
+    const support::Forked stranger([&] {
+        if (geteuid() == 0) {
+            ASSERT_EQ(setuid(4321), 0);
+        }
+        BinaryLock own;
+        ASSERT_TRUE(own.create(platform::descriptorPath(known), 11) && own.wait());
+        pause();
+    });
+    const int set = semget(ftok(log_.c_str(), 11), 0, 0);
+    ASSERT_TRUE(support::eventually([&] { return semctl(set, 1, GETVAL) == 0; }));
+    std::vector<std::string> lines;
+    support::Background writing([&] {
+        for (int line = 0; line < 10; ++line) {
+            lines.push_back("line " + std::to_string(line));
+            write(target_, kLogInfo, 0, "%s", lines.back().c_str());
+        }
+        return true;
+    });
+    // Waits of two seconds for each line would take twice as long.
+    EXPECT_TRUE(support::eventually([&] { return writing.isDone(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(writing.result());
+    EXPECT_THAT(messagesIn(log_), testing::IsSupersetOf(lines));
+    // The stranger's count stays, so nobody else would remove the set.
+    semctl(set, 0, IPC_RMID);
+}
+
+// Most hosts close none of their descriptors for the programs that they start.
+TEST_F(LogFile, IsOpenInNoProgramThatTheHostStarts) {
+    const std::string elsewhere = sandbox_.makeFolder("elsewhere");
+    const std::string listing = sandbox_.path("descriptors");
+    const auto descriptorsOfAProgram = [&] {
+        EXPECT_EQ(std::system(("ls -l /proc/self/fd > '" + listing + "'").c_str()), 0);
+        return readFile(listing);
+    };
+    ASSERT_TRUE(target_.setLogFile(nullptr, sandbox_.path(kLogs).c_str()) && target_.onRegisterTarget());
+    EXPECT_THAT(descriptorsOfAProgram(), testing::Not(testing::HasSubstr("Fenwo.log")));
+    ASSERT_TRUE(target_.setLogFile("moved.log", elsewhere.c_str()));
+    write(target_, kLogInfo, 0, "moved");
+    EXPECT_THAT(descriptorsOfAProgram(), testing::Not(testing::ContainsRegex("Fenwo.log|moved.log")));
+}
+
 // A pipe in place of a file is refused at once: nothing waits for the other end of it.
 TEST_F(LogFile, WaitsOnNoPipe) {
     const std::string file = put("file", "text");

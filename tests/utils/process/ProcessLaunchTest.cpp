@@ -1,6 +1,7 @@
 #include <csignal>
 #include <filesystem>
 #include <future>
+#include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 
 #include "platform/system/Machine.h"
 #include "platform/system/Users.h"
+#include "tests/support/Background.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TestClock.h"
@@ -89,6 +91,18 @@ TEST_F(ProcessLaunch, BringsToFrontOnceAWindowShowsAndGivesUpAfterFiveSeconds) {
     EXPECT_THAT(log_.texts(fenwo::kLogError), ElementsAre(StartsWith("Could not find any application running")));
 }
 
+// A window tool that never answers, as on a display that hangs, is ended, and holds up no launch for good.
+TEST_F(ProcessLaunch, BringingToFrontOutwaitsNoWindowToolThatNeverAnswers) {
+    using namespace std::chrono_literals;
+    support::TestClock clock;
+    sandbox_.addRecordingTool("bin/xdotool", "exec sleep 600");
+    support::Background launched([&] { return launch("/bin/true", {}, true, true); });
+    EXPECT_TRUE(support::eventually([&] { return clock.waitsOf(10ms) == 1; }));
+    clock.advance(5001ms);
+    EXPECT_TRUE(launched.result());
+    EXPECT_THAT(log_.texts(fenwo::kLogError), ElementsAre(StartsWith("Could not find any application running")));
+}
+
 TEST_F(ProcessLaunch, OpensItemsWithAnApplicationThatMayWriteAsMuchAsItLikes) {
     sandbox_.addRecordingTool("Edit.app/Contents/Linux/Edit", "head -c 1000000 /dev/zero && report done");
     sandbox_.addRecordingTool("bin/report");
@@ -159,6 +173,26 @@ TEST_F(DeElevatedLaunch, LeavesTheChildNoWayBackEvenDuringAUserSwitch) {
     const SwitchToLoginUser asUser;
     EXPECT_TRUE(launchDeElevated());
     EXPECT_TRUE(ranAsTheUserForGood());
+}
+
+// The switch acts on the whole process, but a program started meanwhile is the process's own, so that its count and
+// its kill, which go by the real user, find it.
+TEST_F(DeElevatedLaunch, APlainLaunchWhileAnotherThreadActsAsTheUserStartsAServiceOfTheProcess) {
+    const std::string service = sandbox_.copyProgram("/bin/sleep", "Merix");
+    std::latch switched(1), launched(1);
+    std::thread asUser([&] {
+        const SwitchToLoginUser switchedToUser;
+        EXPECT_EQ(geteuid(), user_->uid);
+        switched.count_down();
+        launched.wait();
+    });
+    switched.wait();
+    EXPECT_TRUE(launch(service, {"600"}, false));
+    launched.count_down();
+    asUser.join();
+    ASSERT_TRUE(support::eventually([] { return ProcessUtils::GetUserProcessInstancesCount("Merix", false) == 1; }));
+    EXPECT_EQ(ProcessUtils::KillAllUserProcessInstances("Merix", "", false), 1);
+    EXPECT_TRUE(support::eventually([] { return ProcessUtils::GetUserProcessInstancesCount("Merix", false) == 0; }));
 }
 
 TEST_F(DeElevatedLaunch, OpensAnApplicationAsTheUserAndStaysRoot) {
