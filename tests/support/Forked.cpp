@@ -1,5 +1,6 @@
 #include "tests/support/Forked.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace support {
 namespace {
@@ -39,6 +41,35 @@ Forked::~Forked() {
 bool Forked::succeeds() {
     int status = 0;
     return pid_ > 0 && waitpid(std::exchange(pid_, -1), &status, 0) > 0 && status == 0;
+}
+
+ForkingHost::ForkingHost(int rounds)
+    : thread_([this, rounds] {
+          for (int round = 0; round < rounds && forking_; ++round) {
+              if (const pid_t copy = fork(); copy == 0) {
+                  pause();
+                  _exit(0);
+              } else if (copy > 0) {
+                  const std::lock_guard lock(mutex_);
+                  copies_.push_back(copy);
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+      }) {}
+
+ForkingHost::~ForkingHost() {
+    stop();
+    for (const pid_t copy : copies_)
+        kill(copy, SIGKILL);
+    for (const pid_t copy : copies_)
+        waitpid(copy, nullptr, 0);
+}
+
+std::size_t ForkingHost::stop() {
+    forking_ = false;
+    if (thread_.joinable())
+        thread_.join();
+    return copies_.size();
 }
 
 }  // namespace support

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
-#include <mutex>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -22,6 +22,7 @@
 #include "platform/desktop/StatusItem.h"
 #include "platform/desktop/View.h"
 #include "tests/platform/desktop/DesktopFixture.h"
+#include "tests/support/Forked.h"
 
 namespace platform {
 namespace {
@@ -174,20 +175,7 @@ TEST_F(DesktopApplication, LeavesNothingInTheHostWhicheverThreadClosesIt) {
 // Closing on another thread learns through a pipe that the main thread has left this code. A copy of the host that
 // another of its threads forked, and that never becomes a program, may hold that pipe open for as long as it lives.
 TEST_F(DesktopApplication, ClosingOnAThreadIsHeldUpByNoForkedCopyOfTheHost) {
-    std::mutex copiesMutex;
-    std::vector<pid_t> copies;
-    std::atomic<bool> forking = true;
-    std::thread host([&] {
-        for (int round = 0; round < 2000 && forking; ++round) {
-            if (const pid_t copy = fork(); copy == 0) {
-                pause();
-                _exit(0);
-            } else if (copy > 0) {
-                const std::lock_guard lock(copiesMutex);
-                copies.push_back(copy);
-            }
-        }
-    });
+    std::optional<support::ForkingHost> host(std::in_place, 2000);
     Background closing([&] {
         for (int round = 0; round < 200; ++round) {
             application.open({});
@@ -195,16 +183,11 @@ TEST_F(DesktopApplication, ClosingOnAThreadIsHeldUpByNoForkedCopyOfTheHost) {
         }
         return true;
     });
-    // A close that waits for the copies waits until they are killed.
     EXPECT_TRUE(eventually([&] { return closing.isDone(); }, std::chrono::seconds(20)));
-    forking = false;
-    host.join();
-    for (const pid_t copy : copies)
-        kill(copy, SIGKILL);
+    EXPECT_GT(host->stop(), 0U);
+    // A close that waited for the copies ends once they are killed.
+    host.reset();
     EXPECT_TRUE(closing.result());
-    for (const pid_t copy : copies)
-        waitpid(copy, nullptr, 0);
-    EXPECT_THAT(copies, testing::Not(IsEmpty()));
 }
 
 TEST(DesktopWithoutAHost, ObjectsDoNothingBeforeTheApplicationObjectComesAndAfterItGoes) {

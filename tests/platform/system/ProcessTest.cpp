@@ -132,39 +132,24 @@ private:
 };
 
 TEST(HostileHost, ForkedCopiesOfTheHostHoldUpNoStartAndNoCapture) {
-    std::vector<pid_t> copies;
-    std::mutex copiesMutex;
     std::atomic<bool> finished = false;
-    std::optional<Meanwhile> forking(
-        std::in_place,
-        [&] {
-            // A copy that never becomes a program, and holds whatever the host had open.
-            if (const pid_t copy = fork(); copy == 0) {
-                pause();
-                _exit(0);
-            } else if (copy > 0) {
-                const std::lock_guard lock(copiesMutex);
-                copies.push_back(copy);
+    std::size_t copies = 0;
+    std::thread starting;
+    {
+        support::ForkingHost host(200);
+        starting = std::thread([&] {
+            for (int start = 0; start < 20; ++start) {
+                EXPECT_TRUE(Child({.program = "/bin/true"}, Child::Mode::kDetached));
+                EXPECT_EQ(run("/bin/echo", {"-n", "out"}).output, "out");
             }
-            std::this_thread::sleep_for(1ms);
-        },
-        200);
-    std::thread starting([&] {
-        for (int start = 0; start < 20; ++start) {
-            EXPECT_TRUE(Child({.program = "/bin/true"}, Child::Mode::kDetached));
-            EXPECT_EQ(run("/bin/echo", {"-n", "out"}).output, "out");
-        }
-        finished = true;
-    });
-    // A start that waits for the copies waits until they are killed.
-    EXPECT_TRUE(support::eventually([&] { return finished.load(); }, 20s));
-    forking.reset();
-    for (const pid_t copy : copies)
-        kill(copy, SIGKILL);
+            finished = true;
+        });
+        EXPECT_TRUE(support::eventually([&] { return finished.load(); }, 20s));
+        copies = host.stop();
+    }
+    // A start that waited for the copies ends now that they are killed.
     starting.join();
-    for (const pid_t copy : copies)
-        waitpid(copy, nullptr, 0);
-    EXPECT_THAT(copies, testing::Not(testing::IsEmpty()));
+    EXPECT_GT(copies, 0U);
 }
 
 TEST(HostileHost, WaitsSeeTheirChildrenWhereTheHostIgnoresOrReapsEveryChild) {
