@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 
 #include "platform/desktop/qt/Conversions.h"
 #include "platform/desktop/qt/MenuBar.h"
