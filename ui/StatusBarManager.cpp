@@ -43,7 +43,8 @@ AppletMessageOutput StatusBarManager::CurrentNotificationIcon(const std::string&
 
 void StatusBarManager::init() {
     kLog.info("init()");
-    setStatusBarIcon(kOffline);
+    // Offline until a change, which may have come while there was no icon to show it.
+    setStatusBarIcon(iconType_);
 }
 
 void StatusBarManager::setStatusBarIcon(NotificationIconType type) {

@@ -21,6 +21,7 @@ public:
     AppletMessageOutput ChangeNotificationIcon(const std::string& xmlData);
     AppletMessageOutput CurrentNotificationIcon(const std::string& xmlData);
 
+    // Shows the state as last asked for, offline before any change.
     void init();
     void setStatusBarIcon(NotificationIconType type);
     // Draws the same state again, for a changed system theme.

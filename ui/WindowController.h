@@ -141,6 +141,8 @@ private:
     void showMainView();
     // What lay over the page or in it.
     void forgetPageOverlays();
+    // Before a new view's page, which has yet to load.
+    void forgetPageLoad();
 
     void cancelHeldShow();
     // While the sign-in window is on show, a request to hide closes that instead.

@@ -417,6 +417,8 @@ TEST_F(ServiceTest, AWatchThatIsReplacedDoesNothingMore) {
     clock.advance(40s);
     awaitWaits({15s, 45s});
     send("StartWorkflow", startWorkflowData());
+    // The loader stands in for the new view's page until that has loaded.
+    send("JSLoadComplete");
     awaitServices(1);
     awaitWaits({15s, 45s});
 

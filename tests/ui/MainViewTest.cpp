@@ -114,6 +114,44 @@ TEST_F(MainViewTest, TheLoaderLoopsThroughItsFramesUntilThePageHasLoaded) {
     EXPECT_LE(duration, now() - startTime);
 }
 
+// A later start loads its page in a new view, which has yet to load whatever the view before it did: a page loaded
+// outside any window, after a start that kept the window closed, or the page that the window showed until then.
+TEST_F(MainViewTest, ThePageOfALaterStartHasTheLoaderUntilItLoads) {
+    for (const bool windowFirst : {false, true}) {
+        SCOPED_TRACE(windowFirst ? "a second start in the window" : "a window after a start that kept it closed");
+        initializeModule();
+        if (windowFirst) {
+            send("StartCreateWindowWorkflow", startWorkflowData());
+        } else {
+            EXPECT_EQ(send("StartCreateWindowWorkflow", startWorkflowData({{"closeWindow", "true"}})), "false");
+        }
+        send("StartWorkflow", startWorkflowData());
+        send("HostLoadComplete");
+        send("JSLoadComplete");
+        settle();
+        if (!windowFirst) {
+            EXPECT_EQ(send("StartCreateWindowWorkflow", startWorkflowData()), "true");
+        }
+        send("StartWorkflow", startWorkflowData());
+        settle();
+        EXPECT_TRUE(isShown("loaderImageView"));
+        EXPECT_FALSE(isShown("cefContainerView"));
+        // It moves on.
+        const std::string frame = imageOf("loaderImageView");
+        EXPECT_THAT(frame, HasSubstr("/HoviLoader/"));
+        EXPECT_TRUE(clock.elapse(kFrameTime));
+        EXPECT_TRUE(eventually([&] { return imageOf("loaderImageView") != frame; }));
+
+        host.take();
+        send("HostLoadComplete");
+        send("JSLoadComplete");
+        expectLoaderGoneForGood();
+        EXPECT_THAT(transcript(host), testing::Contains(HasSubstr("animation-view-duration")));
+        finalizeModule();
+        host.take();
+    }
+}
+
 TEST_F(MainViewTest, ADenseScreenGetsTheLargerFrames) {
     desktop.reset();
     desktop.emplace(sandbox, QSize(1440, 900), /*pixelRatio=*/2);

@@ -148,6 +148,29 @@ TEST_F(MainWindowTest, FinalizeSavesTheLatestSizeAndMode) {
     EXPECT_EQ(savedAtFinalize(), savedWindow("1111:777", "normal"));
 }
 
+// Full screen may be asked for in place of the state there is, as Qt's own call does, or on top of it, as a window
+// manager does. Either way the window stays as it was, and so do its stored size and mode.
+TEST_F(MainWindowTest, AWindowThatRefusesFullScreenStaysAsItWas) {
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"in place", [] { window().showFullScreen(); }},
+        {"on top", [] { window().setWindowState(window().windowState() | Qt::WindowFullScreen); }},
+    };
+    for (const auto& [how, request] : requests) {
+        for (const char* mode : {"normal", "maximized"}) {
+            SCOPED_TRACE(testing::Message() << how << ", " << mode);
+            writeFallbackPreferences(kDomain, {{"windowSize", "1100:700"}, {"windowMode", mode}});
+            preferences.set({{"windowSize", "1100:700"}, {"windowMode", mode}});
+            startUp();
+            const bool maximized = window().isMaximized();
+            request();
+            EXPECT_TRUE(eventually([] { return !window().isFullScreen(); }));
+            settle();
+            EXPECT_EQ(window().isMaximized(), maximized);
+            EXPECT_EQ(savedAtFinalize(), savedWindow("1100:700", mode));
+        }
+    }
+}
+
 // A window manager tells the new size and the new state one after the other, in either order, and a maximised window
 // may lose its state for a moment while it is shown. Neither makes the screen's size the one to come back to.
 TEST_F(MainWindowTest, TheSizeToComeBackToOutlastsTheWindowManagersOrderAndASmallScreen) {

@@ -36,6 +36,15 @@ TEST_F(StatusIconTest, ShowsFromTheWindowsCreationUntilQuitting) {
     EXPECT_EQ(statusItem(), nullptr);
 }
 
+// As after a start that kept the window closed, whose page or business logic has set the state since.
+TEST_F(StatusIconTest, AStateAskedForBeforeTheWindowIsWhatTheIconShowsWithIt) {
+    initializeModule();
+    EXPECT_EQ(change("syncpaused"), "true");
+    send("StartCreateWindowWorkflow", startWorkflowData());
+    EXPECT_EQ(image(), "syncpaused.png");
+    EXPECT_EQ(send("CurrentNotificationIcon"), "3");
+}
+
 TEST_F(StatusIconTest, EachStateHasItsImageAndNumber) {
     startUp();
     const std::tuple<std::string, std::string, std::string> cases[] = {
@@ -75,7 +84,8 @@ TEST_F(StatusIconTest, WithoutADesktopTheStateIsStillKept) {
     send("StartCreateWindowWorkflow", startWorkflowData());
 
     EXPECT_EQ(send("CurrentNotificationIcon"), "2");
-    EXPECT_EQ(host.log.count(30, "StatusBarManager", "setStatusBarIcon(): statusItem: 0, iconType: badge"), 1);
+    // Once for the change, and once for the window that has no icon to show it in.
+    EXPECT_EQ(host.log.count(30, "StatusBarManager", "setStatusBarIcon(): statusItem: 0, iconType: badge"), 2);
 }
 
 TEST_F(StatusIconTest, EitherButtonBringsThePageUpAndTellsTheBusinessLogic) {

@@ -76,6 +76,7 @@ void WindowController::startWorkflow() {
     if (const std::string earlier = mainViewGuid_.exchange(""); !earlier.empty()) {
         kLog.info("Destroying the main view of an earlier start");
         engine::destroyView(earlier);
+        forgetPageLoad();
     }
     forgetPageOverlays();
     const std::string guid = createMainView("", "");
@@ -117,6 +118,18 @@ std::string WindowController::createMainView(const std::string& existingGuid, co
     kLog.info("The UI engine named the main view %s", reply);
     mainViewGuid_.set(reply);
     return reply;
+}
+
+// The new view's page has yet to load, whatever the page before it did, and the loader stands in for it meanwhile. A
+// window made after that page had loaded has its loader up still; one that showed the page takes the loader back.
+void WindowController::forgetPageLoad() {
+    pageLoad_.with([](PageLoad& load) { load.hostLoaded = false; });
+    jsLoaded_ = false;
+    if (!cefViewShown_.exchange(false) || !mainWindow_.get())
+        return;
+    perform(&MainWindow::hideCefViewAndShowNativeView);
+    imageAnimationHelper();
+    startLaunchFallback();
 }
 
 // A view in the window ends with it. One made while there was no window has nothing to end it, and its page would go on

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 
 #include "platform/desktop/qt/Conversions.h"
 #include "platform/desktop/qt/MenuBar.h"
@@ -130,7 +131,7 @@ bool WindowWidget::event(QEvent* event) {
             followSize();
             break;
         case QEvent::WindowStateChange:
-            stateChanged();
+            stateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState());
             keepDialogsInStep();
             break;
         case QEvent::Hide:
@@ -149,9 +150,11 @@ bool WindowWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void WindowWidget::stateChanged() {
+// The window has no full screen. A request for it may have replaced the maximised state, as Qt's own call does, so the
+// state from before comes back with it.
+void WindowWidget::stateChanged(Qt::WindowStates before) {
     if (isFullScreen()) {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        setWindowState((windowState() | (before & Qt::WindowMaximized)) & ~Qt::WindowFullScreen);
         return;
     }
     if (std::exchange(minimized_, isMinimized()) != isMinimized())

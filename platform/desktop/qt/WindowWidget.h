@@ -54,7 +54,8 @@ private:
     void keepDialogsInStep();
 
     bool event(QEvent* event) override;
-    void stateChanged();
+    // `before` is the state that the change left.
+    void stateChanged(Qt::WindowStates before);
     void followSize();
 
     WindowEvents events_;
