@@ -26,10 +26,15 @@ int main(int argc, char** argv) {
     }
 
     try {
-        // Links named on the command line are followed; links inside a folder are copied as links. On the way to the
-        // destination, only links that no one but root can have planted are followed, and what is missing of it is
-        // made one folder at a time, so that a user's link leads the copy nowhere else.
-        const fs::path source = fs::canonical(operands[0]);
+        // Links named on the command line are followed, and links inside a folder are copied as links. On the way to
+        // either end, only links that no one but root can have planted are followed, and what is missing of the
+        // destination is made one folder at a time, so that a user's link leads the copy nowhere else: a folder of
+        // theirs swapped for a link takes nothing of a stranger's into the copy.
+        const std::optional<std::string> named =
+            platform::followedSafely(operands[0], platform::Links::followedWhereOnlyRootCanPlantThem);
+        if (!named)
+            throw std::system_error(errno, std::generic_category());
+        const fs::path source = fs::absolute(*named).lexically_normal();
         fs::path destination = fs::absolute(operands[1]).lexically_normal();
         if (!destination.has_filename())
             destination = destination.parent_path();

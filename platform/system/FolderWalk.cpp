@@ -106,6 +106,28 @@ std::vector<std::string> namesIn(const FileDescriptor& folder) {
     return names;
 }
 
+std::optional<std::string> followedSafely(const std::string& path, Links links) {
+    fs::path item = fs::path(path).lexically_normal();
+    if (!item.has_filename())
+        item = item.parent_path();
+    for (int linksFollowed = 0; linksFollowed <= kMostLinks; ++linksFollowed) {
+        const std::optional<ItemInFolder> held = openParentSafely(item, links);
+        if (!held)
+            return std::nullopt;
+        const fs::path folder = fs::absolute(item).lexically_normal().parent_path();
+        const bool mayFollow = folder == "/" || links == Links::followedWhereOnlyRootCanPlantThem;
+        std::array<char, PATH_MAX> target;
+        const ssize_t length = readlinkat(held->folder.get(), held->name.c_str(), target.data(), target.size());
+        if (length <= 0 || !mayFollow || !rootHoldsItsLinks(held->folder.get()))
+            return item;
+        if (length == static_cast<ssize_t>(target.size()))
+            return std::nullopt;
+        item = (folder / std::string(target.data(), length)).lexically_normal();
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
 bool renameSafely(const std::string& from, const std::string& to, Links links) {
     const std::optional<ItemInFolder> source = openParentSafely(from, links);
     const std::optional<ItemInFolder> target = source ? openParentSafely(to, links) : std::nullopt;

@@ -23,7 +23,8 @@ TEST_F(Ditto, MergesWithoutWritingThroughALink) {
 
     EXPECT_EQ(ditto({"from/sub", "made/on/the way/"}), 0);
     EXPECT_EQ(ditto({"from/a", "made"}), 0);
-    EXPECT_EQ(treeOf("made"), (Tree{{"a", "new"}, {"on/the way/b", "new"}}));
+    EXPECT_EQ(ditto({"from/link", "made/named"}), 0);
+    EXPECT_EQ(treeOf("made"), (Tree{{"a", "new"}, {"named", "new"}, {"on/the way/b", "new"}}));
 }
 
 TEST_F(Ditto, FailsWithAStatusAndLeavesItsSourceAlone) {

@@ -291,6 +291,23 @@ TEST_F(InTheFoldersOfAnotherUser, NothingIsCopiedIntoAFolderSwappedForALink) {
     EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
 }
 
+// Root copies out of a folder of the user's while the user swaps it for a link to a stranger's folder: nothing of the
+// stranger's may come along, be it by the file copier or by the system tool that copies folders.
+TEST_F(InTheFoldersOfAnotherUser, NothingIsCopiedOutOfAFolderSwappedForALink) {
+    plant({{"private/inner/kept", "kept"}, {"theirs/decoy", "-> ../private"}, {"theirs/box/inner/own", "own"}});
+    for (const char* path : {"theirs", "theirs/decoy", "theirs/box", "theirs/box/inner", "theirs/box/inner/own"})
+        giveToUser(path);
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+        for (int round = 0; round < 150; ++round) {
+            FileUtils::utilCopySrcFolderToDstFolder("theirs/box/inner", "out/tool");
+            FileUtils::CopyFileFromSourceToDestination("theirs/box/inner", "out/copier", true);
+        }
+    }
+    fs::remove_all("theirs");
+    EXPECT_EQ(treeOf("out"), (Tree{{"copier/own", "own"}, {"tool/own", "own"}}));
+    EXPECT_EQ(treeOf("private"), (Tree{{"inner/kept", "kept"}}));
+}
 TEST_F(Deleting, ByExtensionSparesWhatIsExcluded) {
     const Tree kept{{"d/kept.log", ""}, {"d/folder.log/note", ""}, {"other/a.log", ""}, {"d/link", "-> ../other"}};
     plant(kept);
