@@ -2,9 +2,12 @@
 #include <filesystem>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/Files.h"
+#include "platform/system/FolderWalk.h"
 #include "platform/system/Workspace.h"
 #include "utils/files/FileLog.h"
 #include "utils/files/FileUtils.h"
@@ -16,18 +19,32 @@ namespace {
 
 using Filter = std::function<bool(const std::string& relativePath, bool isFolder)>;
 
-// Appends the wanted entries of `top`/`below`. A folder comes before what it holds.
-void collect(const fs::path& top, const fs::path& below, bool recursive, const Filter& wanted,
-             std::vector<std::string>& out) {
-    std::error_code error;
-    for (fs::directory_iterator entry(top / below, error), end; entry != end; entry.increment(error)) {
-        const fs::path relative = below / entry->path().filename();
-        const bool isFolder = fs::is_directory(entry->symlink_status(error));
+// Appends the wanted entries of the held folder `at`, which is `top`/`below`. A folder comes before what it holds. Each
+// folder is entered through a descriptor of its own, from the one that lists it and never through a link, so that a
+// folder swapped for a link meanwhile adds no name from another.
+void collect(const platform::FileDescriptor& at, const fs::path& top, const fs::path& below, bool recursive,
+             const Filter& wanted, std::vector<std::string>& out) {
+    for (const std::string& name : platform::namesIn(at)) {
+        const fs::path relative = below / name;
+        struct stat status {};
+        const bool isFolder =
+            fstatat(at.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
         if (wanted(relative, isFolder))
             out.push_back(top / relative);
-        if (recursive && isFolder)
-            collect(top, relative, true, wanted, out);
+        if (!recursive || !isFolder)
+            continue;
+        if (const platform::FileDescriptor inner(
+                openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            inner)
+            collect(inner, top, relative, true, wanted, out);
     }
+}
+
+// On the way to the folder listed, only links that no one but root can have planted are followed.
+void collect(const std::string& folder, bool recursive, const Filter& wanted, std::vector<std::string>& out) {
+    if (const platform::FileDescriptor top =
+            platform::openFolderSafely(folder, platform::Links::followedWhereOnlyRootCanPlantThem))
+        collect(top, folder, {}, recursive, wanted, out);
 }
 
 bool requireFolder(const std::string& path, Logger* logger) {
@@ -42,13 +59,13 @@ bool requireFolder(const std::string& path, Logger* logger) {
 
 bool FileUtils::GetFilePathsAtPath(const std::string& folder, std::vector<std::string>& out, bool recursive, Logger*) {
     const auto wanted = [&](const std::string&, bool isFolder) { return recursive || !isFolder; };
-    collect(folder, {}, recursive, wanted, out);
+    collect(folder, recursive, wanted, out);
     return true;
 }
 
 bool FileUtils::GetDirectoryPathsAtPath(const std::string& folder, std::vector<std::string>& out, Logger*) {
     const auto wanted = [](const std::string&, bool isFolder) { return isFolder; };
-    collect(folder, {}, false, wanted, out);
+    collect(folder, false, wanted, out);
     return true;
 }
 
@@ -58,7 +75,7 @@ bool FileUtils::GetFilePathsWithExtensionAtPath(const std::string& folder, const
     const auto wanted = [&](const std::string& relativePath, bool isFolder) {
         return (recursive || !isFolder) && relativePath.size() > suffix.size() && relativePath.ends_with(suffix);
     };
-    collect(folder, {}, recursive, wanted, out);
+    collect(folder, recursive, wanted, out);
     return true;
 }
 

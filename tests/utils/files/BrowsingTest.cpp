@@ -102,6 +102,28 @@ TEST_F(BrowsingForAnotherUser, HidingEditsNoListThroughAFolderSwappedForALink) {
     EXPECT_EQ(support::treeOf("private"), (Tree{{".hidden", "kept\n"}, {"item/", ""}}));
 }
 
+// Root lists a folder of the user's while the user swaps a folder in it for a link to a stranger's folder again and
+// again: no name of the stranger's comes into the list, nor into the log of a clean-up that goes by it.
+TEST_F(BrowsingForAnotherUser, ListingTakesNoNameThroughAFolderSwappedForALink) {
+    plant({{"private/secret.log", "kept"}, {"theirs/box/inner/own.log", ""}, {"theirs/decoy", "-> ../private"}});
+    for (const char* path : {"theirs", "theirs/box", "theirs/box/inner", "theirs/box/inner/own.log", "theirs/decoy"})
+        giveToUser(path);
+    std::vector<std::string> listed;
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+        for (int round = 0; round < 300; ++round) {
+            FileUtils::GetFilePathsAtPath("theirs", listed, true);
+            FileUtils::GetFilePathsAtPath("theirs/box", listed, false);
+            FileUtils::GetFilePathsWithExtensionAtPath("theirs", "log", listed, true);
+            FileUtils::GetDirectoryPathsAtPath("theirs/box", listed);
+        }
+    }
+    for (const std::string& path : listed)
+        EXPECT_EQ(path.find("secret"), path.npos) << path;
+    EXPECT_THAT(listed, testing::Contains("theirs/box/inner/own.log"));
+    EXPECT_EQ(support::treeOf("private"), (Tree{{"secret.log", "kept"}}));
+}
+
 TEST_F(Browsing, HidingThatFailsSaysSo) {
     const Tree tree{{"file", "x"},      {"two\nlines/", ""},
                     {"blocked/a/", ""}, {"blocked/.hidden/", ""},
