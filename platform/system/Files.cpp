@@ -204,6 +204,14 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
     return content;
 }
 
+std::optional<std::string> readFileIn(const FileDescriptor& folder, const std::string& name, std::size_t maxBytes) {
+    const FileDescriptor file(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return readFile(descriptorPath(file), maxBytes);
+}
+
 std::vector<std::string> entriesOf(const std::string& folder) {
     std::vector<std::string> paths;
     std::error_code error;

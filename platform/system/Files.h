@@ -21,6 +21,11 @@ std::string standardizedPath(const std::string& path);
 // The first `maxBytes` of a regular file. A pipe or a device is not read, as it might never end.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
+// The same for the file `name` of a held folder, never through a link: a link, a pipe or a device in its place is not
+// even opened, as opening one may act.
+std::optional<std::string> readFileIn(const FileDescriptor& folder, const std::string& name,
+                                      std::size_t maxBytes = SIZE_MAX);
+
 // The paths of what lies directly in a folder, sorted; none when it cannot be read.
 std::vector<std::string> entriesOf(const std::string& folder);
 

@@ -422,6 +422,12 @@ TEST_F(LogFile, CleanUpTakesOnlyItsOwnOlderCopies) {
         EXPECT_TRUE(target_.SegmentLogFile(false));
         EXPECT_THAT(copies(), SizeIs(left)) << marker;
     }
+    // A link in the marker's place is no marker, wherever it leads: root reads nothing of another file through it.
+    fs::remove(sandbox_.path(kLogs) + "qem.trace");
+    fs::create_symlink(sandbox_.write("private/marker", "keeplogs"), sandbox_.path(kLogs) + "qem.trace");
+    fill(10 * kMiB);
+    EXPECT_TRUE(target_.SegmentLogFile(false));
+    EXPECT_THAT(copies(), SizeIs(2));
     for (const std::string& stranger : strangers)
         EXPECT_TRUE(fs::exists(stranger)) << stranger;
 }
