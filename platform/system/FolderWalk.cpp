@@ -107,10 +107,12 @@ std::vector<std::string> namesIn(const FileDescriptor& folder) {
 }
 
 std::optional<std::string> followedSafely(const std::string& path, Links links) {
-    fs::path item = fs::path(path).lexically_normal();
-    if (!item.has_filename())
-        item = item.parent_path();
+    fs::path item = path;
     for (int linksFollowed = 0; linksFollowed <= kMostLinks; ++linksFollowed) {
+        // "a/" names what a link "a" leads to, which is followed here as the walk allows, or not at all.
+        item = item.lexically_normal();
+        if (!item.has_filename())
+            item = item.parent_path();
         const std::optional<ItemInFolder> held = openParentSafely(item, links);
         if (!held)
             return std::nullopt;
@@ -122,7 +124,7 @@ std::optional<std::string> followedSafely(const std::string& path, Links links) 
             return item;
         if (length == static_cast<ssize_t>(target.size()))
             return std::nullopt;
-        item = (folder / std::string(target.data(), length)).lexically_normal();
+        item = folder / std::string(target.data(), length);
     }
     errno = ELOOP;
     return std::nullopt;
