@@ -85,11 +85,20 @@ bool copyBytes(int from, int to) {
     }
 }
 
-// The item `name` of one held folder, copied as `as` into another. Each folder is entered through a descriptor of
-// its own, and nothing is looked up by path, so that a folder swapped for a link meanwhile leads neither the reading
-// nor the writing elsewhere.
-std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, const FileDescriptor& to,
-                           const std::string& as) {
+// A folder of a copy under way: its source and its copy held, and the names of the source that are still to copy.
+struct CopyLevel {
+    FileDescriptor source;
+    std::optional<OpenedFolder> copy;
+    std::vector<std::string> names;
+    mode_t mode;
+    timespec modified;
+};
+
+// The item `name` of one held folder, copied as `as` into another; a folder is only begun, as a level of its own.
+// Each folder is entered through a descriptor of its own, and nothing is looked up by path, so that a folder swapped
+// for a link meanwhile leads neither the reading nor the writing elsewhere.
+std::error_code copyEntryAt(const FileDescriptor& from, const std::string& name, const FileDescriptor& to,
+                            const std::string& as, std::vector<CopyLevel>& levels) {
     struct stat status {};
     if (fstatat(from.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return lastError();
@@ -108,21 +117,16 @@ std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, 
                                                                                                 : lastError();
     }
     if (S_ISDIR(status.st_mode)) {
-        const FileDescriptor source(openat(from.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FileDescriptor source(openat(from.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!source)
             return lastError();
         // Private while it fills, and writable even when the source is not.
         std::optional<OpenedFolder> copy = openOrMakeFolder(to, as, {S_IRWXU});
         if (!copy)
             return lastError();
-        for (const std::string& entry : platform::namesIn(source)) {
-            if (const std::error_code error = copyItemAt(source, entry, copy->folder, entry))
-                return error;
-        }
-        if (!copy->made)
-            return {};
-        if (fchmod(copy->folder.get(), status.st_mode & ALLPERMS) != 0 || futimens(copy->folder.get(), times) != 0)
-            return lastError();
+        std::vector<std::string> names = platform::namesIn(source);
+        // The last use of `from` and `to`, which may lie in `levels`.
+        levels.push_back({std::move(source), std::move(copy), std::move(names), status.st_mode, status.st_mtim});
         return {};
     }
     if (!S_ISREG(status.st_mode))
@@ -139,6 +143,32 @@ std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, 
     if (!output || !copyBytes(input.get(), output.get()) || fchmod(output.get(), opened.st_mode & ACCESSPERMS) != 0 ||
         futimens(output.get(), times) != 0)
         return lastError();
+    return {};
+}
+
+// Depth first, with the folders on the way held on the heap, so that a deep tree needs no deep stack. A folder gets
+// its mode and time once all that it holds is in.
+std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, const FileDescriptor& to,
+                           const std::string& as) {
+    std::vector<CopyLevel> levels;
+    if (const std::error_code error = copyEntryAt(from, name, to, as, levels))
+        return error;
+    while (!levels.empty()) {
+        if (levels.back().names.empty()) {
+            const CopyLevel done = std::move(levels.back());
+            levels.pop_back();
+            const timespec times[] = {{0, UTIME_OMIT}, done.modified};
+            if (done.copy->made && (fchmod(done.copy->folder.get(), done.mode & ALLPERMS) != 0 ||
+                                    futimens(done.copy->folder.get(), times) != 0))
+                return lastError();
+            continue;
+        }
+        const std::string entry = std::move(levels.back().names.back());
+        levels.back().names.pop_back();
+        const CopyLevel& level = levels.back();
+        if (const std::error_code error = copyEntryAt(level.source, entry, level.copy->folder, entry, levels))
+            return error;
+    }
     return {};
 }
 

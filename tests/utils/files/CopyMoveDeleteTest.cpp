@@ -1,4 +1,5 @@
 #include "tests/support/FilesTest.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 
@@ -93,6 +94,18 @@ TEST_F(Copying, OfAFolderIsLeftToTheSystemTool) {
     EXPECT_FALSE(FileUtils::utilCopySrcFolderToDstFolder("-from here/file", "accepted"));
     EXPECT_EQ(sandbox_.callsOf("ditto"), (std::vector<support::Arguments>{{"--noqtn", "./-from here", "accepted"},
                                                                           {"--noqtn", "./-from here", "refused"}}));
+}
+
+// A tree that a user made as deep as they like is copied on a stack as small as a host may give its workers.
+TEST_F(Copying, ADeepTreeNeedsNoDeepStack) {
+    std::string deepest = "from";
+    for (int level = 0; level < 600; ++level)
+        deepest += "/d";
+    plant({{deepest.substr(5) + "/file", "deep"}}, "from");
+    bool copied = false;
+    support::runOnASmallStack([&] { copied = FileUtils::CopyFileFromSourceToDestination("from", "to", true); });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(support::readFile("to" + deepest.substr(4) + "/file"), "deep");
 }
 
 TEST_F(Moving, ReplacesWhateverIsInTheWay) {
