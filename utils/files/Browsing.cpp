@@ -1,4 +1,5 @@
 // FileUtils: listing folders, and showing or hiding them in the file browser.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -19,32 +20,47 @@ namespace {
 
 using Filter = std::function<bool(const std::string& relativePath, bool isFolder)>;
 
-// Appends the wanted entries of the held folder `at`, which is `top`/`below`. A folder comes before what it holds. Each
-// folder is entered through a descriptor of its own, from the one that lists it and never through a link, so that a
-// folder swapped for a link meanwhile adds no name from another.
-void collect(const platform::FileDescriptor& at, const fs::path& top, const fs::path& below, bool recursive,
-             const Filter& wanted, std::vector<std::string>& out) {
-    for (const std::string& name : platform::namesIn(at)) {
-        const fs::path relative = below / name;
+// Appends the wanted entries of `folder`, a folder before what it holds. Each folder is entered through a descriptor
+// of its own, from the one that lists it and never through a link, so that a folder swapped for a link meanwhile adds
+// no name from another; on the way to `folder`, only links that no one but root can have planted are followed. The
+// folders on the way are held on the heap, so that a deep tree needs no deep stack.
+void collect(const std::string& folder, bool recursive, const Filter& wanted, std::vector<std::string>& out) {
+    struct Level {
+        platform::FileDescriptor folder;
+        fs::path below;
+        std::vector<std::string> names;
+    };
+    std::vector<Level> levels;
+    if (platform::FileDescriptor top =
+            platform::openFolderSafely(folder, platform::Links::followedWhereOnlyRootCanPlantThem)) {
+        std::vector<std::string> names = platform::namesIn(top);
+        std::ranges::reverse(names);
+        levels.push_back({std::move(top), {}, std::move(names)});
+    }
+    while (!levels.empty()) {
+        if (levels.back().names.empty()) {
+            levels.pop_back();
+            continue;
+        }
+        Level& level = levels.back();
+        const std::string name = std::move(level.names.back());
+        level.names.pop_back();
+        const fs::path relative = level.below / name;
         struct stat status {};
         const bool isFolder =
-            fstatat(at.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+            fstatat(level.folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
         if (wanted(relative, isFolder))
-            out.push_back(top / relative);
+            out.push_back(fs::path(folder) / relative);
         if (!recursive || !isFolder)
             continue;
-        if (const platform::FileDescriptor inner(
-                openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            inner)
-            collect(inner, top, relative, true, wanted, out);
+        platform::FileDescriptor inner(
+            openat(level.folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!inner)
+            continue;
+        std::vector<std::string> names = platform::namesIn(inner);
+        std::ranges::reverse(names);
+        levels.push_back({std::move(inner), relative, std::move(names)});
     }
-}
-
-// On the way to the folder listed, only links that no one but root can have planted are followed.
-void collect(const std::string& folder, bool recursive, const Filter& wanted, std::vector<std::string>& out) {
-    if (const platform::FileDescriptor top =
-            platform::openFolderSafely(folder, platform::Links::followedWhereOnlyRootCanPlantThem))
-        collect(top, folder, {}, recursive, wanted, out);
 }
 
 bool requireFolder(const std::string& path, Logger* logger) {

@@ -1,5 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/system/FileDescriptor.h"
 #include "tests/support/FilesTest.h"
 #include "tests/support/Programs.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 
@@ -122,6 +127,20 @@ TEST_F(BrowsingForAnotherUser, ListingTakesNoNameThroughAFolderSwappedForALink) 
         EXPECT_EQ(path.find("secret"), path.npos) << path;
     EXPECT_THAT(listed, testing::Contains("theirs/box/inner/own.log"));
     EXPECT_EQ(support::treeOf("private"), (Tree{{"secret.log", "kept"}}));
+}
+
+// A tree that a user made as deep as they like is listed on a stack as small as a host may give its workers.
+TEST_F(Browsing, ADeepTreeNeedsNoDeepStack) {
+    constexpr int kDepth = 3000;
+    platform::FileDescriptor folder(open(".", O_RDONLY | O_DIRECTORY));
+    for (int level = 0; level < kDepth; ++level) {
+        ASSERT_EQ(mkdirat(folder.get(), "d", 0700), 0);
+        folder.reset(openat(folder.get(), "d", O_RDONLY | O_DIRECTORY));
+    }
+    std::vector<std::string> listed;
+    support::runOnASmallStack([&] { FileUtils::GetFilePathsAtPath("d", listed, true); });
+    EXPECT_EQ(listed.size(), kDepth - 1U);
+    EXPECT_TRUE(FileUtils::DeleteDirectoryAtPath("d", true));
 }
 
 TEST_F(Browsing, HidingThatFailsSaysSo) {
