@@ -216,9 +216,14 @@ std::string standardizedPath(const std::string& path) {
 }
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // Looked at before it is opened, and then opened as what was looked at: a pipe's other end may be waiting for an
+    // open, and opening a device may act.
+    const FileDescriptor found(open(path.c_str(), O_PATH | O_CLOEXEC));
     struct stat status {};
-    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (!found || fstat(found.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const FileDescriptor file(open(descriptorPath(found).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file)
         return std::nullopt;
     std::string content;
     std::array<char, 16384> block;

@@ -18,11 +18,11 @@ bool isNameTaken(const std::string& path);
 // With "~" expanded, and without "." or needless slashes. ".." is resolved in an absolute path only.
 std::string standardizedPath(const std::string& path);
 
-// The first `maxBytes` of a regular file. A pipe or a device is not read, as it might never end.
+// The first `maxBytes` of a regular file. A pipe or a device is not even opened: opening one may act, and reading it
+// might never end.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
-// The same for the file `name` of a held folder, never through a link: a link, a pipe or a device in its place is not
-// even opened, as opening one may act.
+// The same for the file `name` of a held folder, never through a link in its place.
 std::optional<std::string> readFileIn(const FileDescriptor& folder, const std::string& name,
                                       std::size_t maxBytes = SIZE_MAX);
 

@@ -1,5 +1,8 @@
 #include "tests/support/FilesTest.h"
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+
 #include "platform/system/Files.h"
 
 namespace fs = std::filesystem;
@@ -12,6 +15,24 @@ using support::plant;
 using support::Tree;
 
 using Trees = support::FilesTest;
+using Reading = support::FilesTest;
+
+// What stands in a file's place, or where a link leads, is looked at before it is opened: a pipe's other end may be
+// waiting for the open, and opening a device may act. Only a regular file is opened at all.
+TEST_F(Reading, OpensNothingButARegularFile) {
+    plant({{"file", "text"}, {"pipe", support::kPipe}, {"link", "-> pipe"}, {"folder/", ""}});
+    const FileDescriptor opens(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(inotify_add_watch(opens.get(), "pipe", IN_OPEN), 0);
+    const FileDescriptor folder(open(".", O_RDONLY | O_DIRECTORY));
+    EXPECT_EQ(readFile("file"), "text");
+    EXPECT_EQ(readFileIn(folder, "file", 2), "te");
+    for (const char* name : {"pipe", "link", "folder", "missing"}) {
+        EXPECT_EQ(readFile(name), std::nullopt) << name;
+        EXPECT_EQ(readFileIn(folder, name), std::nullopt) << name;
+    }
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_EQ(read(opens.get(), event, sizeof event), -1);
+}
 
 TEST_F(Trees, ACopyKeepsModesAndTimesButLendsNoRights) {
     plant({{"from/program", "x"}});
