@@ -164,19 +164,25 @@ bool copyContentOfFileToFile(const std::string& source, const std::string& desti
         skipCheck ? std::nullopt : FenwoUtils::openForWriting(destination, true);
     if (!skipCheck && !checked)
         return false;
-    // Without waiting on a pipe that stands at either path: only regular files are copied.
-    const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    // Emptied only once it is known to be the file that was checked, and not the source.
+    // Without waiting on a pipe that stands at either path, nor opening a device: only regular files are copied, and
+    // the source is looked at before it is opened.
+    const platform::FileDescriptor found(open(source.c_str(), O_PATH | O_CLOEXEC));
+    struct stat from {};
+    if (!found || fstat(found.get(), &from) != 0 || !S_ISREG(from.st_mode))
+        return false;
+    const platform::FileDescriptor input(
+        open(platform::descriptorPath(found).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Emptied only once it is known to be the file that was checked, and not the source. A file that is made is open
+    // to no one to whom the source is closed.
     constexpr int kFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    const mode_t mode = from.st_mode & DEFFILEMODE;
     const platform::FileDescriptor output(
         !input    ? -1
-        : checked ? openat(checked->folder.get(), checked->name.c_str(), kFlags | O_NOFOLLOW, DEFFILEMODE)
-                  : open(destination.c_str(), kFlags, DEFFILEMODE));
-    struct stat from {};
+        : checked ? openat(checked->folder.get(), checked->name.c_str(), kFlags | O_NOFOLLOW, mode)
+                  : open(destination.c_str(), kFlags, mode));
     struct stat to {};
-    if (!output || fstat(input.get(), &from) != 0 || fstat(output.get(), &to) != 0 || !S_ISREG(from.st_mode) ||
-        !S_ISREG(to.st_mode) || (from.st_dev == to.st_dev && from.st_ino == to.st_ino) ||
-        (!skipCheck && !isLoneFile(output.get())))
+    if (!output || fstat(output.get(), &to) != 0 || !S_ISREG(to.st_mode) ||
+        (from.st_dev == to.st_dev && from.st_ino == to.st_ino) || (!skipCheck && !isLoneFile(output.get())))
         return false;
     return ftruncate(output.get(), 0) == 0 && copyAll(input.get(), output.get());
 }

@@ -220,6 +220,19 @@ TEST_F(LogFile, IsNeverWrittenThroughALink) {
     EXPECT_THAT(platform::entriesOf(sandbox_.path("private")), ElementsAre(victim));
 }
 
+// A copy that is made lends no one more rights to the bytes than its source gives, wherever the source's name led.
+TEST_F(LogFile, ACopyIsNoWiderOpenThanItsSource) {
+    const std::string secret = sandbox_.write("private/secret", "secret");
+    fs::permissions(secret, fs::perms(0600));
+    fs::create_symlink(secret, sandbox_.path(kLogs) + "link");
+    for (const bool skipCheck : {false, true}) {
+        const std::string copy = sandbox_.path(kLogs) + "copy" + std::to_string(skipCheck);
+        EXPECT_TRUE(copyContentOfFileToFile(sandbox_.path(kLogs) + "link", copy, skipCheck));
+        EXPECT_EQ(readFile(copy), "secret");
+        EXPECT_EQ(fs::status(copy).permissions(), fs::perms(0600)) << skipCheck;
+    }
+}
+
 // Another process puts a link to a stranger's file in place again and again while the target opens, empties and
 // copies its file: one that came in between the checks and the opening would carry the writes there.
 TEST_F(LogFile, IsNeverWrittenThroughALinkPlantedAfterTheChecks) {
