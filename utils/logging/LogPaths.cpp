@@ -191,10 +191,13 @@ bool copyToNewFileIn(const platform::FileDescriptor& folder, const std::string& 
                      const std::string& destination) {
     const platform::FileDescriptor input(
         openat(folder.get(), source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!input || !isLoneFile(input.get()))
+    struct stat status {};
+    if (!input || !isLoneFile(input.get()) || fstat(input.get(), &status) != 0)
         return false;
-    const platform::FileDescriptor output(
-        openat(folder.get(), destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DEFFILEMODE));
+    // Open to no one to whom the source is closed.
+    const platform::FileDescriptor output(openat(folder.get(), destination.c_str(),
+                                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                                 status.st_mode & DEFFILEMODE));
     if (!output)
         return false;
     if (copyAll(input.get(), output.get()))

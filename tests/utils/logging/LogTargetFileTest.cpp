@@ -231,6 +231,13 @@ TEST_F(LogFile, ACopyIsNoWiderOpenThanItsSource) {
         EXPECT_EQ(readFile(copy), "secret");
         EXPECT_EQ(fs::status(copy).permissions(), fs::perms(0600)) << skipCheck;
     }
+    // So is the copy that rotation leaves of a log that someone has closed to others.
+    ASSERT_TRUE(target_.onRegisterTarget());
+    fill(10 * kMiB);
+    fs::permissions(log_, fs::perms(0600));
+    ASSERT_TRUE(target_.SegmentLogFile(false));
+    ASSERT_THAT(copies(), SizeIs(1));
+    EXPECT_EQ(fs::status(copies().front()).permissions(), fs::perms(0600));
 }
 
 // Another process puts a link to a stranger's file in place again and again while the target opens, empties and
