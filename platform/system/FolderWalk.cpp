@@ -107,7 +107,10 @@ std::vector<std::string> namesIn(const FileDescriptor& folder) {
 }
 
 std::optional<std::string> followedSafely(const std::string& path, Links links) {
-    fs::path item = path;
+    std::error_code error;
+    fs::path item = fs::absolute(path, error);
+    if (path.empty() || error)
+        return std::nullopt;
     for (int linksFollowed = 0; linksFollowed <= kMostLinks; ++linksFollowed) {
         // "a/" names what a link "a" leads to, which is followed here as the walk allows, or not at all.
         item = item.lexically_normal();
@@ -116,7 +119,7 @@ std::optional<std::string> followedSafely(const std::string& path, Links links) 
         const std::optional<ItemInFolder> held = openParentSafely(item, links);
         if (!held)
             return std::nullopt;
-        const fs::path folder = fs::absolute(item).lexically_normal().parent_path();
+        const fs::path folder = item.parent_path();
         const bool mayFollow = folder == "/" || links == Links::followedWhereOnlyRootCanPlantThem;
         std::array<char, PATH_MAX> target;
         const ssize_t length = readlinkat(held->folder.get(), held->name.c_str(), target.data(), target.size());

@@ -25,6 +25,8 @@ TEST_F(Ditto, MergesWithoutWritingThroughALink) {
     EXPECT_EQ(ditto({"from/sub", "made/on/the way/"}), 0);
     EXPECT_EQ(ditto({"from/a", "made"}), 0);
     EXPECT_EQ(ditto({"from/link", "made/named"}), 0);
+    EXPECT_EQ(ditto({"from/sub/..", "whole"}), 0);
+    EXPECT_EQ(treeOf("whole"), (Tree{{"a", "new"}, {"sub/b", "new"}, {"link", "-> a"}}));
     EXPECT_EQ(treeOf("made"), (Tree{{"a", "new"}, {"named", "new"}, {"on/the way/b", "new"}}));
 }
 
