@@ -22,7 +22,7 @@ protected:
     // A manager without a client, loaded from the container's fallback file.
     std::shared_ptr<PreferenceManager> loadedFrom(const Texts& file) const {
         writeFallbackPreferences(product::kContainerPreferenceDomain, file);
-        const auto manager = std::make_shared<PreferenceManager>();
+        auto manager = std::make_shared<PreferenceManager>();
         manager->loadPreferences();
         return manager;
     }
