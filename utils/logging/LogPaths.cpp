@@ -1,5 +1,7 @@
 #include "utils/logging/LogPaths.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -35,18 +37,30 @@ fs::path withoutFinalSlash(const fs::path& path) {
     return path.has_filename() ? path : path.parent_path();
 }
 
-// Every byte that is left to read of one file, into another.
+// Every byte of one file, into another at the same place. The holes of a sparse file stay holes: the
+// product's log folder is open to all, and a file that is nearly all holes would otherwise fill the disk with root's
+// copies of them. Data written while the copy runs is copied too.
 bool copyAll(int from, int to) {
     char block[4096];
-    while (true) {
-        const ssize_t got = TEMP_FAILURE_RETRY(read(from, block, sizeof block));
-        if (got <= 0)
-            return got == 0;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = TEMP_FAILURE_RETRY(write(to, block + written, got - written));
-            if (put <= 0)
-                return false;
-            written += put;
+    for (off_t offset = 0;;) {
+        const off_t data = lseek(from, offset, SEEK_DATA);
+        if (data < 0)
+            return errno == ENXIO && ftruncate(to, std::max(offset, lseek(from, 0, SEEK_END))) == 0;
+        const off_t hole = lseek(from, data, SEEK_HOLE);
+        if (hole < 0)
+            return false;
+        for (offset = data; offset < hole;) {
+            const ssize_t got =
+                TEMP_FAILURE_RETRY(pread(from, block, std::min<off_t>(sizeof block, hole - offset), offset));
+            if (got <= 0)
+                return got == 0 && ftruncate(to, offset) == 0;
+            for (ssize_t written = 0; written < got;) {
+                const ssize_t put = TEMP_FAILURE_RETRY(pwrite(to, block + written, got - written, offset + written));
+                if (put <= 0)
+                    return false;
+                written += put;
+            }
+            offset += got;
         }
     }
 }

@@ -399,6 +399,25 @@ TEST_F(LogFile, RotationOverwritesNoCopyOfTheSameSecond) {
     EXPECT_THAT(copiesBySize, ElementsAre(std::pair(7UL, kSeconds), std::pair(10 * kMiB, 2)));
 }
 
+// Anyone may put a file of any length in the product's log folder, as it is open to all. Its copy takes no more room
+// than it does, so that a file that is nearly all holes fills no disk with root's copies of them.
+TEST_F(LogFile, RotationCopiesNoHoles) {
+    ASSERT_TRUE(target_.onRegisterTarget());
+    fill(256 * kMiB);
+    const platform::FileDescriptor log(open(log_.c_str(), O_WRONLY));
+    ASSERT_EQ(pwrite(log.get(), "middle", 6, 100 * kMiB), 6);
+    ASSERT_TRUE(target_.SegmentLogFile(false));
+    ASSERT_THAT(copies(), SizeIs(1));
+    struct stat copy {};
+    ASSERT_EQ(stat(copies().front().c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_size, 256 * kMiB);
+    EXPECT_LT(copy.st_blocks * 512, kMiB);
+    std::ifstream copied(copies().front());
+    std::string middle(6, '\0');
+    copied.seekg(100 * kMiB).read(middle.data(), 6);
+    EXPECT_EQ(middle, "middle");
+}
+
 TEST_F(LogFile, StaysWholeWhenItsCopyFailsPartWay) {
     ASSERT_TRUE(target_.onRegisterTarget());
     fill(10 * kMiB);
