@@ -74,17 +74,6 @@ std::error_code lastError() {
     return {errno != 0 ? errno : EINVAL, std::generic_category()};
 }
 
-bool copyBytes(int from, int to) {
-    std::array<char, 65536> block;
-    while (true) {
-        const ssize_t count = TEMP_FAILURE_RETRY(read(from, block.data(), block.size()));
-        if (count <= 0)
-            return count == 0;
-        if (!writeAll(to, std::string_view(block.data(), count)))
-            return false;
-    }
-}
-
 // A folder of a copy under way: its source and its copy held, and the names of the source that are still to copy.
 struct CopyLevel {
     FileDescriptor source;
@@ -140,7 +129,7 @@ std::error_code copyEntryAt(const FileDescriptor& from, const std::string& name,
     const FileDescriptor output(
         openat(to.get(), as.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
     // The copy has a new owner, whose rights it must not lend to whoever runs it.
-    if (!output || !copyBytes(input.get(), output.get()) || fchmod(output.get(), opened.st_mode & ACCESSPERMS) != 0 ||
+    if (!output || !copyContent(input.get(), output.get()) || fchmod(output.get(), opened.st_mode & ACCESSPERMS) != 0 ||
         futimens(output.get(), times) != 0)
         return lastError();
     return {};
@@ -278,6 +267,32 @@ bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::s
         return true;
     unlinkat(folder.get(), scratch.c_str(), 0);
     return false;
+}
+
+bool copyContent(int from, int to) {
+    std::array<char, 65536> block;
+    for (off_t offset = 0;;) {
+        const off_t data = lseek(from, offset, SEEK_DATA);
+        if (data < 0)
+            return errno == ENXIO && ftruncate(to, std::max(offset, lseek(from, 0, SEEK_END))) == 0;
+        const off_t hole = lseek(from, data, SEEK_HOLE);
+        if (hole < 0)
+            return false;
+        for (offset = data; offset < hole;) {
+            const ssize_t count =
+                TEMP_FAILURE_RETRY(pread(from, block.data(), std::min<off_t>(block.size(), hole - offset), offset));
+            if (count <= 0)
+                return count == 0 && ftruncate(to, offset) == 0;
+            for (ssize_t written = 0; written < count;) {
+                const ssize_t put =
+                    TEMP_FAILURE_RETRY(pwrite(to, block.data() + written, count - written, offset + written));
+                if (put <= 0)
+                    return false;
+                written += put;
+            }
+            offset += count;
+        }
+    }
 }
 
 std::error_code copyTree(const std::string& source, const std::string& destination) {

@@ -38,6 +38,11 @@ bool replaceFile(const std::string& path, std::string_view content);
 // The same for the file `name` in a folder that is held, so that nothing of it is looked up by path again.
 bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content);
 
+// Every byte of one open file, into another at the same places; what is written to the first meanwhile comes too. The
+// holes of a sparse file stay holes, so that a copy of a file that a user made of any length takes no more room than
+// the file does. False when a read or a write fails.
+bool copyContent(int from, int to);
+
 // Copies a file, a link (as a link) or a folder, with modes and times. A folder is merged into one that is there
 // already, and a copy that fails is not undone.
 std::error_code copyTree(const std::string& source, const std::string& destination);

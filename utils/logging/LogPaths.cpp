@@ -1,7 +1,5 @@
 #include "utils/logging/LogPaths.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/Files.h"
 #include "platform/system/FolderWalk.h"
 #include "platform/system/Users.h"
 #include "utils/files/FileUtils.h"
@@ -35,34 +34,6 @@ bool makeLogsFolderIn(const std::string& home, std::string& out) {
 // "a/b/" names the same item as "a/b".
 fs::path withoutFinalSlash(const fs::path& path) {
     return path.has_filename() ? path : path.parent_path();
-}
-
-// Every byte of one file, into another at the same place. The holes of a sparse file stay holes: the
-// product's log folder is open to all, and a file that is nearly all holes would otherwise fill the disk with root's
-// copies of them. Data written while the copy runs is copied too.
-bool copyAll(int from, int to) {
-    char block[4096];
-    for (off_t offset = 0;;) {
-        const off_t data = lseek(from, offset, SEEK_DATA);
-        if (data < 0)
-            return errno == ENXIO && ftruncate(to, std::max(offset, lseek(from, 0, SEEK_END))) == 0;
-        const off_t hole = lseek(from, data, SEEK_HOLE);
-        if (hole < 0)
-            return false;
-        for (offset = data; offset < hole;) {
-            const ssize_t got =
-                TEMP_FAILURE_RETRY(pread(from, block, std::min<off_t>(sizeof block, hole - offset), offset));
-            if (got <= 0)
-                return got == 0 && ftruncate(to, offset) == 0;
-            for (ssize_t written = 0; written < got;) {
-                const ssize_t put = TEMP_FAILURE_RETRY(pwrite(to, block + written, got - written, offset + written));
-                if (put <= 0)
-                    return false;
-                written += put;
-            }
-            offset += got;
-        }
-    }
 }
 
 }  // namespace
@@ -198,7 +169,7 @@ bool copyContentOfFileToFile(const std::string& source, const std::string& desti
     if (!output || fstat(output.get(), &to) != 0 || !S_ISREG(to.st_mode) ||
         (from.st_dev == to.st_dev && from.st_ino == to.st_ino) || (!skipCheck && !isLoneFile(output.get())))
         return false;
-    return ftruncate(output.get(), 0) == 0 && copyAll(input.get(), output.get());
+    return ftruncate(output.get(), 0) == 0 && platform::copyContent(input.get(), output.get());
 }
 
 bool copyToNewFileIn(const platform::FileDescriptor& folder, const std::string& source,
@@ -214,7 +185,7 @@ bool copyToNewFileIn(const platform::FileDescriptor& folder, const std::string& 
                                                  status.st_mode & DEFFILEMODE));
     if (!output)
         return false;
-    if (copyAll(input.get(), output.get()))
+    if (platform::copyContent(input.get(), output.get()))
         return true;
     unlinkat(folder.get(), destination.c_str(), 0);  // Half a copy would push a whole one out of the clean-up.
     return false;

@@ -46,6 +46,21 @@ TEST_F(Trees, ACopyKeepsModesAndTimesButLendsNoRights) {
     EXPECT_TRUE(fs::last_write_time("to") == past && fs::last_write_time("to/program") == past);
 }
 
+// A file that is nearly all holes, as a user may make one of any length, is copied as it is, holes and all.
+TEST_F(Trees, ACopyKeepsTheHolesOfAFile) {
+    constexpr off_t kMiB = 1 << 20;
+    plant({{"from/sparse", ""}});
+    fs::resize_file("from/sparse", 256 * kMiB);
+    const FileDescriptor file(open("from/sparse", O_WRONLY));
+    ASSERT_EQ(pwrite(file.get(), "middle", 6, 100 * kMiB), 6);
+    ASSERT_FALSE(copyTree("from", "to"));
+    struct stat copy {};
+    ASSERT_EQ(stat("to/sparse", &copy), 0);
+    EXPECT_EQ(copy.st_size, 256 * kMiB);
+    EXPECT_LT(copy.st_blocks * 512, kMiB);
+    EXPECT_TRUE(haveSameContents("from", "to"));
+}
+
 TEST_F(Trees, AreNeverCopiedOntoOrIntoThemselves) {
     const Tree tree{{"folder/file", "only"}, {"link", "-> folder"}};
     plant(tree);
