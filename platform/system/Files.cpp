@@ -5,11 +5,9 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <random>
-#include <set>
 #include <sstream>
 
 #include <fcntl.h>
@@ -55,13 +53,6 @@ bool inheritAccess(int descriptor, int folder, const std::string& predecessor) {
 std::string scratchName() {
     std::random_device random;
     return ".hovi-" + std::to_string(random()) + '-' + std::to_string(random());
-}
-
-std::set<fs::path> namesIn(const fs::path& folder) {
-    std::set<fs::path> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename());
-    return names;
 }
 
 bool liesWithin(const fs::path& path, const fs::path& folder) {
@@ -161,23 +152,72 @@ std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, 
     return {};
 }
 
-bool sameItem(const fs::path& first, const fs::path& second) {
-    const fs::file_type type = fs::symlink_status(first).type();
-    if (type != fs::symlink_status(second).type())
-        return false;
-    if (type == fs::file_type::symlink)
-        return fs::read_symlink(first) == fs::read_symlink(second);
-    if (type == fs::file_type::directory) {
-        const std::set<fs::path> names = namesIn(first);
-        return names == namesIn(second) &&
-               std::ranges::all_of(names, [&](const fs::path& name) { return sameItem(first / name, second / name); });
+// Whether two open regular files hold the same bytes.
+bool haveSameBytes(int first, int second) {
+    std::array<char, 16384> one;
+    std::array<char, 16384> other;
+    for (off_t offset = 0;;) {
+        const ssize_t count = TEMP_FAILURE_RETRY(pread(first, one.data(), one.size(), offset));
+        if (count < 0 ||
+            TEMP_FAILURE_RETRY(pread(second, other.data(), count > 0 ? count : 1, offset)) != (count > 0 ? count : 0))
+            return false;
+        if (count == 0)
+            return true;
+        if (!std::equal(one.begin(), one.begin() + count, other.begin()))
+            return false;
+        offset += count;
     }
-    if (fs::file_size(first) != fs::file_size(second))
+}
+
+// A pair of folders under comparison, and the names that are still to compare.
+struct ComparedLevel {
+    FileDescriptor first;
+    FileDescriptor second;
+    std::vector<std::string> names;
+};
+
+// Whether the item `name` of one held folder is the same as `otherName` of another; a pair of folders is only begun,
+// as a level of its own. Each item is looked at and opened once, through no link, so that nothing swapped in
+// meanwhile is waited on.
+bool isSameEntry(const FileDescriptor& inFirst, const std::string& name, const FileDescriptor& inSecond,
+                 const std::string& otherName, std::vector<ComparedLevel>& levels) {
+    struct stat one {};
+    struct stat other {};
+    if (fstatat(inFirst.get(), name.c_str(), &one, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstatat(inSecond.get(), otherName.c_str(), &other, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (one.st_mode & S_IFMT) != (other.st_mode & S_IFMT))
         return false;
-    std::ifstream one(first, std::ios::binary);
-    std::ifstream other(second, std::ios::binary);
-    using Bytes = std::istreambuf_iterator<char>;
-    return one && other && std::equal(Bytes(one), Bytes(), Bytes(other), Bytes());
+    if (S_ISLNK(one.st_mode)) {
+        std::array<char, PATH_MAX> firstTarget;
+        std::array<char, PATH_MAX> secondTarget;
+        const ssize_t length = readlinkat(inFirst.get(), name.c_str(), firstTarget.data(), firstTarget.size());
+        return length >= 0 &&
+               readlinkat(inSecond.get(), otherName.c_str(), secondTarget.data(), secondTarget.size()) == length &&
+               std::equal(firstTarget.begin(), firstTarget.begin() + length, secondTarget.begin());
+    }
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    if (S_ISDIR(one.st_mode)) {
+        FileDescriptor first(openat(inFirst.get(), name.c_str(), kFlags | O_DIRECTORY));
+        FileDescriptor second(openat(inSecond.get(), otherName.c_str(), kFlags | O_DIRECTORY));
+        if (!first || !second)
+            return false;
+        std::vector<std::string> names = platform::namesIn(first);
+        std::vector<std::string> others = platform::namesIn(second);
+        std::ranges::sort(names);
+        std::ranges::sort(others);
+        if (names != others)
+            return false;
+        // The last use of `inFirst` and `inSecond`, which may lie in `levels`.
+        levels.push_back({std::move(first), std::move(second), std::move(names)});
+        return true;
+    }
+    if (!S_ISREG(one.st_mode))
+        return false;
+    const FileDescriptor first(openat(inFirst.get(), name.c_str(), kFlags));
+    const FileDescriptor second(openat(inSecond.get(), otherName.c_str(), kFlags));
+    return first && second && fstat(first.get(), &one) == 0 && fstat(second.get(), &other) == 0 &&
+           S_ISREG(one.st_mode) && S_ISREG(other.st_mode) && one.st_size == other.st_size &&
+           haveSameBytes(first.get(), second.get());
 }
 
 }  // namespace
@@ -316,11 +356,35 @@ std::error_code copyTree(const std::string& source, const std::string& destinati
 }
 
 bool haveSameContents(const std::string& first, const std::string& second) {
-    try {
-        return sameItem(first, second);
-    } catch (const std::system_error&) {
+    // The folders that hold the two are found by name, as the caller gave them; below them, all is held. Depth first,
+    // with the folders on the way held on the heap, so that a deep tree needs no deep stack.
+    const auto heldParent = [](const std::string& path) {
+        const fs::path item = fs::path(path).lexically_normal();
+        const fs::path name = item.has_filename() ? item.filename() : item.parent_path().filename();
+        const fs::path folder = (item.has_filename() ? item : item.parent_path()).parent_path();
+        return std::pair(
+            FileDescriptor(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+            name.string());
+    };
+    const auto [firstFolder, firstName] = heldParent(first);
+    const auto [secondFolder, secondName] = heldParent(second);
+    if (!firstFolder || !secondFolder || firstName.empty() || secondName.empty())
         return false;
+    std::vector<ComparedLevel> levels;
+    if (!isSameEntry(firstFolder, firstName, secondFolder, secondName, levels))
+        return false;
+    while (!levels.empty()) {
+        if (levels.back().names.empty()) {
+            levels.pop_back();
+            continue;
+        }
+        const std::string name = std::move(levels.back().names.back());
+        levels.back().names.pop_back();
+        const ComparedLevel& level = levels.back();
+        if (!isSameEntry(level.first, name, level.second, name, levels))
+            return false;
     }
+    return true;
 }
 
 // File browsers leave out the names that a folder's ".hidden" lists, one on each line.

@@ -4,6 +4,9 @@
 #include <sys/inotify.h>
 
 #include "platform/system/Files.h"
+#include "tests/support/Background.h"
+#include "tests/support/SmallStack.h"
+#include "tests/support/Swapping.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +89,27 @@ TEST_F(Trees, AreTheSameOnlyAllTheWayDown) {
         EXPECT_EQ(haveSameContents("first", "second"), other == tree) << testing::PrintToString(other);
     }
     EXPECT_FALSE(haveSameContents("missing", "missing"));
+}
+
+// Two trees that a user made as deep as they like are compared on a stack as small as a host may give its workers,
+// and a pipe that another process swaps in for one of their files holds nothing up.
+TEST_F(Trees, AreComparedOnASmallStackAndWaitOnNoPipe) {
+    std::string deepest = "first";
+    for (int level = 0; level < 600; ++level)
+        deepest += "/d";
+    plant({{deepest.substr(6) + "/file", "deep"}}, "first");
+    ASSERT_FALSE(copyTree("first", "second"));
+    bool same = false;
+    support::runOnASmallStack([&] { same = haveSameContents("first", "second"); });
+    EXPECT_TRUE(same);
+
+    replant({{"first/file", "text"}, {"second/file", "text"}, {"pipe", support::kPipe}});
+    const support::Swapping swapping(absolute("second/file"), absolute("pipe"));
+    support::Background([] {
+        for (int round = 0; round < 3000; ++round)
+            haveSameContents("first", "second");
+        return true;
+    }).result();
 }
 
 }  // namespace
