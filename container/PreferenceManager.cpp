@@ -6,6 +6,8 @@
 #include "container/ApplicationContext.h"
 #include "container/DefaultConfiguration.h"
 #include "platform/Product.h"
+#include "platform/system/Files.h"
+#include "platform/system/FolderWalk.h"
 #include "utils/files/FileUtils.h"
 #include "utils/logging/Log.h"
 #include "utils/os/OSUtils.h"
@@ -17,6 +19,9 @@ using FenwoUtils::FileUtils;
 namespace {
 
 constexpr ModuleLog kLog{"PreferenceManager"};
+
+// Far more than any list of preferences takes.
+constexpr std::size_t kMostPrefsBytes = 1 << 20;
 
 constexpr char kWindowSize[] = "windowSize";
 constexpr char kWindowMode[] = "windowMode";
@@ -174,8 +179,14 @@ bool PreferenceManager::getPrefsMapWithoutPrefWrapper(const std::string& domain,
     }
     FileUtils::AppendPath(path, domain);
 
+    // The file lies in the user's folder, where root reads it too: through no link that the user planted, which could
+    // lead to a stranger's file, and only so far, as a file of theirs may be of any size.
+    const std::optional<platform::ItemInFolder> item =
+        platform::openParentSafely(path + ".default.prefs", platform::Links::followedWhereOnlyRootCanPlantThem);
+    const std::optional<std::string> text =
+        item ? platform::readFileIn(item->folder, item->name, kMostPrefsBytes + 1) : std::nullopt;
     FenwoUtils::XMLParser2 file;
-    if (!file.initWithXMLPath(path + ".default.prefs"))
+    if (!text || text->size() > kMostPrefsBytes || !file.initWithXMLBytes(*text))
         return false;
     int count = 0;
     for (const FenwoUtils::XMLNodeHandle property : file.getNodeListForXQuery("//prefs/property", &count))

@@ -6,11 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <random>
-#include <set>
 #include <sstream>
 
 #include <fcntl.h>
@@ -58,13 +56,6 @@ std::string scratchName() {
     return ".hovi-" + std::to_string(random()) + '-' + std::to_string(random());
 }
 
-std::set<fs::path> namesIn(const fs::path& folder) {
-    std::set<fs::path> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename());
-    return names;
-}
-
 bool liesWithin(const fs::path& path, const fs::path& folder) {
     const fs::path relative = fs::weakly_canonical(fs::absolute(path)).lexically_relative(fs::canonical(folder));
     return *relative.begin() != "..";
@@ -75,22 +66,20 @@ std::error_code lastError() {
     return {errno != 0 ? errno : EINVAL, std::generic_category()};
 }
 
-bool copyBytes(int from, int to) {
-    std::array<char, 65536> block;
-    while (true) {
-        const ssize_t count = TEMP_FAILURE_RETRY(read(from, block.data(), block.size()));
-        if (count <= 0)
-            return count == 0;
-        if (!writeAll(to, std::string_view(block.data(), count)))
-            return false;
-    }
-}
+// A folder of a copy under way: its source and its copy held, and the names of the source that are still to copy.
+struct CopyLevel {
+    FileDescriptor source;
+    std::optional<OpenedFolder> copy;
+    std::vector<std::string> names;
+    mode_t mode;
+    timespec modified;
+};
 
-// The item `name` of one held folder, copied as `as` into another. Each folder is entered through a descriptor of
-// its own, and nothing is looked up by path, so that a folder swapped for a link meanwhile leads neither the reading
-// nor the writing elsewhere.
-std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, const FileDescriptor& to,
-                           const std::string& as) {
+// The item `name` of one held folder, copied as `as` into another; a folder is only begun, as a level of its own.
+// Each folder is entered through a descriptor of its own, and nothing is looked up by path, so that a folder swapped
+// for a link meanwhile leads neither the reading nor the writing elsewhere.
+std::error_code copyEntryAt(const FileDescriptor& from, const std::string& name, const FileDescriptor& to,
+                            const std::string& as, std::vector<CopyLevel>& levels) {
     struct stat status {};
     if (fstatat(from.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return lastError();
@@ -109,21 +98,16 @@ std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, 
                                                                                                 : lastError();
     }
     if (S_ISDIR(status.st_mode)) {
-        const FileDescriptor source(openat(from.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FileDescriptor source(openat(from.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!source)
             return lastError();
         // Private while it fills, and writable even when the source is not.
         std::optional<OpenedFolder> copy = openOrMakeFolder(to, as, {S_IRWXU});
         if (!copy)
             return lastError();
-        for (const std::string& entry : platform::namesIn(source)) {
-            if (const std::error_code error = copyItemAt(source, entry, copy->folder, entry))
-                return error;
-        }
-        if (!copy->made)
-            return {};
-        if (fchmod(copy->folder.get(), status.st_mode & ALLPERMS) != 0 || futimens(copy->folder.get(), times) != 0)
-            return lastError();
+        std::vector<std::string> names = platform::namesIn(source);
+        // The last use of `from` and `to`, which may lie in `levels`.
+        levels.push_back({std::move(source), std::move(copy), std::move(names), status.st_mode, status.st_mtim});
         return {};
     }
     if (!S_ISREG(status.st_mode))
@@ -137,29 +121,104 @@ std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, 
     const FileDescriptor output(
         openat(to.get(), as.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
     // The copy has a new owner, whose rights it must not lend to whoever runs it.
-    if (!output || !copyBytes(input.get(), output.get()) || fchmod(output.get(), opened.st_mode & ACCESSPERMS) != 0 ||
+    if (!output || !copyContent(input.get(), output.get()) || fchmod(output.get(), opened.st_mode & ACCESSPERMS) != 0 ||
         futimens(output.get(), times) != 0)
         return lastError();
     return {};
 }
 
-bool sameItem(const fs::path& first, const fs::path& second) {
-    const fs::file_type type = fs::symlink_status(first).type();
-    if (type != fs::symlink_status(second).type())
-        return false;
-    if (type == fs::file_type::symlink)
-        return fs::read_symlink(first) == fs::read_symlink(second);
-    if (type == fs::file_type::directory) {
-        const std::set<fs::path> names = namesIn(first);
-        return names == namesIn(second) &&
-               std::ranges::all_of(names, [&](const fs::path& name) { return sameItem(first / name, second / name); });
+// Depth first, with the folders on the way held on the heap, so that a deep tree needs no deep stack. A folder gets
+// its mode and time once all that it holds is in.
+std::error_code copyItemAt(const FileDescriptor& from, const std::string& name, const FileDescriptor& to,
+                           const std::string& as) {
+    std::vector<CopyLevel> levels;
+    if (const std::error_code error = copyEntryAt(from, name, to, as, levels))
+        return error;
+    while (!levels.empty()) {
+        if (levels.back().names.empty()) {
+            const CopyLevel done = std::move(levels.back());
+            levels.pop_back();
+            const timespec times[] = {{0, UTIME_OMIT}, done.modified};
+            if (done.copy->made && (fchmod(done.copy->folder.get(), done.mode & ALLPERMS) != 0 ||
+                                    futimens(done.copy->folder.get(), times) != 0))
+                return lastError();
+            continue;
+        }
+        const std::string entry = std::move(levels.back().names.back());
+        levels.back().names.pop_back();
+        const CopyLevel& level = levels.back();
+        if (const std::error_code error = copyEntryAt(level.source, entry, level.copy->folder, entry, levels))
+            return error;
     }
-    if (fs::file_size(first) != fs::file_size(second))
+    return {};
+}
+
+// Whether two open regular files hold the same bytes.
+bool haveSameBytes(int first, int second) {
+    std::array<char, 16384> one;
+    std::array<char, 16384> other;
+    for (off_t offset = 0;;) {
+        const ssize_t count = TEMP_FAILURE_RETRY(pread(first, one.data(), one.size(), offset));
+        if (count < 0 ||
+            TEMP_FAILURE_RETRY(pread(second, other.data(), count > 0 ? count : 1, offset)) != (count > 0 ? count : 0))
+            return false;
+        if (count == 0)
+            return true;
+        if (!std::equal(one.begin(), one.begin() + count, other.begin()))
+            return false;
+        offset += count;
+    }
+}
+
+// A pair of folders under comparison, and the names that are still to compare.
+struct ComparedLevel {
+    FileDescriptor first;
+    FileDescriptor second;
+    std::vector<std::string> names;
+};
+
+// Whether the item `name` of one held folder is the same as `otherName` of another; a pair of folders is only begun,
+// as a level of its own. Each item is looked at and opened once, through no link, so that nothing swapped in
+// meanwhile is waited on.
+bool isSameEntry(const FileDescriptor& inFirst, const std::string& name, const FileDescriptor& inSecond,
+                 const std::string& otherName, std::vector<ComparedLevel>& levels) {
+    struct stat one {};
+    struct stat other {};
+    if (fstatat(inFirst.get(), name.c_str(), &one, AT_SYMLINK_NOFOLLOW) != 0 ||
+        fstatat(inSecond.get(), otherName.c_str(), &other, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (one.st_mode & S_IFMT) != (other.st_mode & S_IFMT))
         return false;
-    std::ifstream one(first, std::ios::binary);
-    std::ifstream other(second, std::ios::binary);
-    using Bytes = std::istreambuf_iterator<char>;
-    return one && other && std::equal(Bytes(one), Bytes(), Bytes(other), Bytes());
+    if (S_ISLNK(one.st_mode)) {
+        std::array<char, PATH_MAX> firstTarget;
+        std::array<char, PATH_MAX> secondTarget;
+        const ssize_t length = readlinkat(inFirst.get(), name.c_str(), firstTarget.data(), firstTarget.size());
+        return length >= 0 &&
+               readlinkat(inSecond.get(), otherName.c_str(), secondTarget.data(), secondTarget.size()) == length &&
+               std::equal(firstTarget.begin(), firstTarget.begin() + length, secondTarget.begin());
+    }
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    if (S_ISDIR(one.st_mode)) {
+        FileDescriptor first(openat(inFirst.get(), name.c_str(), kFlags | O_DIRECTORY));
+        FileDescriptor second(openat(inSecond.get(), otherName.c_str(), kFlags | O_DIRECTORY));
+        if (!first || !second)
+            return false;
+        std::vector<std::string> names = platform::namesIn(first);
+        std::vector<std::string> others = platform::namesIn(second);
+        std::ranges::sort(names);
+        std::ranges::sort(others);
+        if (names != others)
+            return false;
+        // The last use of `inFirst` and `inSecond`, which may lie in `levels`.
+        levels.push_back({std::move(first), std::move(second), std::move(names)});
+        return true;
+    }
+    if (!S_ISREG(one.st_mode))
+        return false;
+    const FileDescriptor first(openat(inFirst.get(), name.c_str(), kFlags));
+    const FileDescriptor second(openat(inSecond.get(), otherName.c_str(), kFlags));
+    return first && second && fstat(first.get(), &one) == 0 && fstat(second.get(), &other) == 0 &&
+           S_ISREG(one.st_mode) && S_ISREG(other.st_mode) && one.st_size == other.st_size &&
+           haveSameBytes(first.get(), second.get());
 }
 
 }  // namespace
@@ -187,9 +246,14 @@ std::string standardizedPath(const std::string& path) {
 }
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // Looked at before it is opened, and then opened as what was looked at: a pipe's other end may be waiting for an
+    // open, and opening a device may act.
+    const FileDescriptor found(open(path.c_str(), O_PATH | O_CLOEXEC));
     struct stat status {};
-    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (!found || fstat(found.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const FileDescriptor file(open(descriptorPath(found).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file)
         return std::nullopt;
     std::string content;
     std::array<char, 16384> block;
@@ -203,6 +267,14 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
         content.append(block.data(), count);
     }
     return content;
+}
+
+std::optional<std::string> readFileIn(const FileDescriptor& folder, const std::string& name, std::size_t maxBytes) {
+    const FileDescriptor file(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return readFile(descriptorPath(file), maxBytes);
 }
 
 std::vector<std::string> entriesOf(const std::string& folder) {
@@ -250,6 +322,32 @@ bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::s
     return false;
 }
 
+bool copyContent(int from, int to) {
+    std::array<char, 65536> block;
+    for (off_t offset = 0;;) {
+        const off_t data = lseek(from, offset, SEEK_DATA);
+        if (data < 0)
+            return errno == ENXIO && ftruncate(to, std::max(offset, lseek(from, 0, SEEK_END))) == 0;
+        const off_t hole = lseek(from, data, SEEK_HOLE);
+        if (hole < 0)
+            return false;
+        for (offset = data; offset < hole;) {
+            const ssize_t count =
+                TEMP_FAILURE_RETRY(pread(from, block.data(), std::min<off_t>(block.size(), hole - offset), offset));
+            if (count <= 0)
+                return count == 0 && ftruncate(to, offset) == 0;
+            for (ssize_t written = 0; written < count;) {
+                const ssize_t put =
+                    TEMP_FAILURE_RETRY(pwrite(to, block.data() + written, count - written, offset + written));
+                if (put <= 0)
+                    return false;
+                written += put;
+            }
+            offset += count;
+        }
+    }
+}
+
 std::error_code copyTree(const std::string& source, const std::string& destination) {
     try {
         // Onto itself a copy would destroy its source, and into itself it would never end.
@@ -271,11 +369,35 @@ std::error_code copyTree(const std::string& source, const std::string& destinati
 }
 
 bool haveSameContents(const std::string& first, const std::string& second) {
-    try {
-        return sameItem(first, second);
-    } catch (const std::system_error&) {
+    // The folders that hold the two are found by name, as the caller gave them; below them, all is held. Depth first,
+    // with the folders on the way held on the heap, so that a deep tree needs no deep stack.
+    const auto heldParent = [](const std::string& path) {
+        const fs::path item = fs::path(path).lexically_normal();
+        const fs::path name = item.has_filename() ? item.filename() : item.parent_path().filename();
+        const fs::path folder = (item.has_filename() ? item : item.parent_path()).parent_path();
+        return std::pair(
+            FileDescriptor(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+            name.string());
+    };
+    const auto [firstFolder, firstName] = heldParent(first);
+    const auto [secondFolder, secondName] = heldParent(second);
+    if (!firstFolder || !secondFolder || firstName.empty() || secondName.empty())
         return false;
+    std::vector<ComparedLevel> levels;
+    if (!isSameEntry(firstFolder, firstName, secondFolder, secondName, levels))
+        return false;
+    while (!levels.empty()) {
+        if (levels.back().names.empty()) {
+            levels.pop_back();
+            continue;
+        }
+        const std::string name = std::move(levels.back().names.back());
+        levels.back().names.pop_back();
+        const ComparedLevel& level = levels.back();
+        if (!isSameEntry(level.first, name, level.second, name, levels))
+            return false;
     }
+    return true;
 }
 
 // File browsers leave out the names that a folder's ".hidden" lists, one on each line.

@@ -18,8 +18,13 @@ bool isNameTaken(const std::string& path);
 // With "~" expanded, and without "." or needless slashes. ".." is resolved in an absolute path only.
 std::string standardizedPath(const std::string& path);
 
-// The first `maxBytes` of a regular file. A pipe or a device is not read, as it might never end.
+// The first `maxBytes` of a regular file. A pipe or a device is not even opened: opening one may act, and reading it
+// might never end.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX);
+
+// The same for the file `name` of a held folder, never through a link in its place.
+std::optional<std::string> readFileIn(const FileDescriptor& folder, const std::string& name,
+                                      std::size_t maxBytes = SIZE_MAX);
 
 // The paths of what lies directly in a folder, sorted; none when it cannot be read.
 std::vector<std::string> entriesOf(const std::string& folder);
@@ -36,6 +41,11 @@ std::string scratchPathBeside(const std::string& path);
 bool replaceFile(const std::string& path, std::string_view content);
 // The same for the file `name` in a folder that is held, so that nothing of it is looked up by path again.
 bool replaceFileIn(const FileDescriptor& folder, const std::string& name, std::string_view content);
+
+// Every byte of one open file, into another at the same places; what is written to the first meanwhile comes too. The
+// holes of a sparse file stay holes, so that a copy of a file that a user made of any length takes no more room than
+// the file does. False when a read or a write fails.
+bool copyContent(int from, int to);
 
 // Copies a file, a link (as a link) or a folder, with modes and times. A folder is merged into one that is there
 // already, and a copy that fails is not undone.

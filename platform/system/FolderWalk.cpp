@@ -106,6 +106,33 @@ std::vector<std::string> namesIn(const FileDescriptor& folder) {
     return names;
 }
 
+std::optional<std::string> followedSafely(const std::string& path, Links links) {
+    std::error_code error;
+    fs::path item = fs::absolute(path, error);
+    if (path.empty() || error)
+        return std::nullopt;
+    for (int linksFollowed = 0; linksFollowed <= kMostLinks; ++linksFollowed) {
+        // "a/" names what a link "a" leads to, which is followed here as the walk allows, or not at all.
+        item = item.lexically_normal();
+        if (!item.has_filename())
+            item = item.parent_path();
+        const std::optional<ItemInFolder> held = openParentSafely(item, links);
+        if (!held)
+            return std::nullopt;
+        const fs::path folder = item.parent_path();
+        const bool mayFollow = folder == "/" || links == Links::followedWhereOnlyRootCanPlantThem;
+        std::array<char, PATH_MAX> target;
+        const ssize_t length = readlinkat(held->folder.get(), held->name.c_str(), target.data(), target.size());
+        if (length <= 0 || !mayFollow || !rootHoldsItsLinks(held->folder.get()))
+            return item;
+        if (length == static_cast<ssize_t>(target.size()))
+            return std::nullopt;
+        item = folder / std::string(target.data(), length);
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
 bool renameSafely(const std::string& from, const std::string& to, Links links) {
     const std::optional<ItemInFolder> source = openParentSafely(from, links);
     const std::optional<ItemInFolder> target = source ? openParentSafely(to, links) : std::nullopt;

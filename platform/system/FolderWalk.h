@@ -35,6 +35,11 @@ struct ItemInFolder {
 // that names no item in a folder ("/", "a/..").
 std::optional<ItemInFolder> openParentSafely(const std::string& path, Links links = Links::followedInTheTopFolder);
 
+// The path of what the item at `path` is, with a link at its end followed as a walk with `links` follows one, as often
+// as the system would: a link that it may not follow is the item itself. Each link is read in its folder held. None
+// when the way to it can't be walked.
+std::optional<std::string> followedSafely(const std::string& path, Links links);
+
 // As rename(2), between the two folders held, each walked as openParentSafely does with `links`, so that neither end
 // can be led elsewhere by a link. False with errno set.
 bool renameSafely(const std::string& from, const std::string& to, Links links);

@@ -1,4 +1,6 @@
 // The window and theme preferences: what a stored value yields, what a setter refuses, and what reaches the applet.
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "container/PreferenceManager.h"
@@ -20,7 +22,7 @@ protected:
     // A manager without a client, loaded from the container's fallback file.
     std::shared_ptr<PreferenceManager> loadedFrom(const Texts& file) const {
         writeFallbackPreferences(product::kContainerPreferenceDomain, file);
-        const auto manager = std::make_shared<PreferenceManager>();
+        auto manager = std::make_shared<PreferenceManager>();
         manager->loadPreferences();
         return manager;
     }
@@ -100,6 +102,17 @@ TEST_F(PreferenceManagerTest, TheFallbackFileKeepsTheLastValueOfAKey) {
         write(nothing);
         EXPECT_FALSE(PreferenceManager::getPrefsMapWithoutPrefWrapper("d", values)) << nothing;
     }
+    EXPECT_EQ(values.at("a"), "2");
+
+    // The file lies in the user's folder: a link in its place is not followed, and a file of any size is not read
+    // whole.
+    const std::string elsewhere = sandbox.write("elsewhere.prefs", "<prefs><property key=\"a\">4</property></prefs>");
+    std::filesystem::remove(folder + "/d.default.prefs");
+    std::filesystem::create_symlink(elsewhere, folder + "/d.default.prefs");
+    EXPECT_FALSE(PreferenceManager::getPrefsMapWithoutPrefWrapper("d", values));
+    std::filesystem::remove(folder + "/d.default.prefs");
+    write("<prefs><property key=\"a\">5</property><!--" + std::string(20 << 20, ' ') + "--></prefs>");
+    EXPECT_FALSE(PreferenceManager::getPrefsMapWithoutPrefWrapper("d", values));
     EXPECT_EQ(values.at("a"), "2");
 }
 

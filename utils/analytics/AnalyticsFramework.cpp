@@ -4,9 +4,6 @@
 #include <iterator>
 #include <mutex>
 
-#include <fcntl.h>
-
-#include "platform/system/FileDescriptor.h"
 #include "platform/system/Files.h"
 #include "platform/system/FolderWalk.h"
 #include "platform/system/Liveness.h"
@@ -29,9 +26,7 @@ constexpr std::size_t kIdLength = kFallbackId.size();
 std::optional<std::string> storedId(const std::string& path) {
     const std::optional<platform::ItemInFolder> item =
         platform::openParentSafely(path, platform::Links::followedWhereOnlyRootCanPlantThem);
-    const platform::FileDescriptor file(
-        item ? openat(item->folder.get(), item->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
-    return file ? platform::readFile(platform::descriptorPath(file), kIdLength) : std::nullopt;
+    return item ? platform::readFileIn(item->folder, item->name, kIdLength) : std::nullopt;
 }
 
 }  // namespace

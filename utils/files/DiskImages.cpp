@@ -1,10 +1,14 @@
 // FileUtils: mounting disk images, and finding the one that the application came from.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/system/Bundle.h"
 #include "platform/system/ByteOrder.h"
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/Files.h"
 #include "platform/system/Process.h"
 #include "platform/system/Root.h"
@@ -82,21 +86,31 @@ std::optional<platform::Volume> volumeOfOrigin(const fs::path& application) {
 }
 
 // Nothing unless all of it lies within the file.
-std::optional<std::string> readRange(std::ifstream& file, std::uint64_t fileSize, std::uint64_t offset,
+std::optional<std::string> readRange(const platform::FileDescriptor& file, std::uint64_t fileSize, std::uint64_t offset,
                                      std::uint64_t length) {
     if (offset > fileSize || length > fileSize - offset || length > kMaxXmlLength)
         return std::nullopt;
     std::string bytes(length, '\0');
-    file.seekg(static_cast<std::streamoff>(offset)).read(bytes.data(), static_cast<std::streamsize>(length));
-    return file ? std::optional(std::move(bytes)) : std::nullopt;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t count = TEMP_FAILURE_RETRY(
+            pread(file.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done)));
+        if (count <= 0)
+            return std::nullopt;
+        done += count;
+    }
+    return bytes;
 }
 
+// The image is opened once and measured as opened, so that a pipe put in its place after a look by name holds
+// nothing up, and what is read is the file that was measured.
 std::optional<std::string> embeddedXml(const std::string& image) {
-    std::error_code error;
-    const std::uint64_t size = fs::file_size(image, error);
-    if (error || size < kTrailerSize)
+    const platform::FileDescriptor file(open(image.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    std::ifstream file(image, std::ios::binary);
+    const std::uint64_t size = status.st_size;
+    if (size < kTrailerSize)
+        return std::nullopt;
     const std::optional<std::string> trailer = readRange(file, size, size - kTrailerSize, kTrailerSize);
     if (!trailer)
         return std::nullopt;

@@ -121,13 +121,15 @@ bool FileUtils::GetPermissionsOfFileAtPath(const std::string& path, std::string&
 }
 
 bool FileUtils::SetMode(const std::string& path, int mode) {
-    // Not through a link, which a user may have put in the place of their own file.
+    // Not through a link, which a user may have put in the place of their own file, nor through a second name of a
+    // file, which a user may have given any file that is open to them.
     const std::optional<platform::ItemInFolder> item =
         platform::openParentSafely(path, platform::Links::followedWhereOnlyRootCanPlantThem);
     const platform::FileDescriptor file(
         item ? openat(item->folder.get(), item->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
     struct stat status {};
     return file && fstat(file.get(), &status) == 0 && !S_ISLNK(status.st_mode) &&
+           (S_ISDIR(status.st_mode) || status.st_nlink == 1) &&
            chmod(platform::descriptorPath(file).c_str(), mode) == 0;
 }
 

@@ -114,6 +114,7 @@ public:
     static bool GetFileSize(const std::string& path, unsigned long long& size);
     // In decimal: 0755 gives "493".
     static bool GetPermissionsOfFileAtPath(const std::string& path, std::string& out);
+    // Never through a link that a user planted, nor on a file with a second name.
     static bool SetMode(const std::string& path, int mode);
     // There is nothing to do: every write here is flushed before it returns.
     static bool FlushFileBuffers(const std::string& path);

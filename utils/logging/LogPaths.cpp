@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/Files.h"
 #include "platform/system/FolderWalk.h"
 #include "platform/system/Users.h"
 #include "utils/files/FileUtils.h"
@@ -33,22 +34,6 @@ bool makeLogsFolderIn(const std::string& home, std::string& out) {
 // "a/b/" names the same item as "a/b".
 fs::path withoutFinalSlash(const fs::path& path) {
     return path.has_filename() ? path : path.parent_path();
-}
-
-// Every byte that is left to read of one file, into another.
-bool copyAll(int from, int to) {
-    char block[4096];
-    while (true) {
-        const ssize_t got = TEMP_FAILURE_RETRY(read(from, block, sizeof block));
-        if (got <= 0)
-            return got == 0;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = TEMP_FAILURE_RETRY(write(to, block + written, got - written));
-            if (put <= 0)
-                return false;
-            written += put;
-        }
-    }
 }
 
 }  // namespace
@@ -164,34 +149,43 @@ bool copyContentOfFileToFile(const std::string& source, const std::string& desti
         skipCheck ? std::nullopt : FenwoUtils::openForWriting(destination, true);
     if (!skipCheck && !checked)
         return false;
-    // Without waiting on a pipe that stands at either path: only regular files are copied.
-    const platform::FileDescriptor input(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    // Emptied only once it is known to be the file that was checked, and not the source.
+    // Without waiting on a pipe that stands at either path, nor opening a device: only regular files are copied, and
+    // the source is looked at before it is opened.
+    const platform::FileDescriptor found(open(source.c_str(), O_PATH | O_CLOEXEC));
+    struct stat from {};
+    if (!found || fstat(found.get(), &from) != 0 || !S_ISREG(from.st_mode))
+        return false;
+    const platform::FileDescriptor input(
+        open(platform::descriptorPath(found).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // Emptied only once it is known to be the file that was checked, and not the source. A file that is made is open
+    // to no one to whom the source is closed.
     constexpr int kFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    const mode_t mode = from.st_mode & DEFFILEMODE;
     const platform::FileDescriptor output(
         !input    ? -1
-        : checked ? openat(checked->folder.get(), checked->name.c_str(), kFlags | O_NOFOLLOW, DEFFILEMODE)
-                  : open(destination.c_str(), kFlags, DEFFILEMODE));
-    struct stat from {};
+        : checked ? openat(checked->folder.get(), checked->name.c_str(), kFlags | O_NOFOLLOW, mode)
+                  : open(destination.c_str(), kFlags, mode));
     struct stat to {};
-    if (!output || fstat(input.get(), &from) != 0 || fstat(output.get(), &to) != 0 || !S_ISREG(from.st_mode) ||
-        !S_ISREG(to.st_mode) || (from.st_dev == to.st_dev && from.st_ino == to.st_ino) ||
-        (!skipCheck && !isLoneFile(output.get())))
+    if (!output || fstat(output.get(), &to) != 0 || !S_ISREG(to.st_mode) ||
+        (from.st_dev == to.st_dev && from.st_ino == to.st_ino) || (!skipCheck && !isLoneFile(output.get())))
         return false;
-    return ftruncate(output.get(), 0) == 0 && copyAll(input.get(), output.get());
+    return ftruncate(output.get(), 0) == 0 && platform::copyContent(input.get(), output.get());
 }
 
 bool copyToNewFileIn(const platform::FileDescriptor& folder, const std::string& source,
                      const std::string& destination) {
     const platform::FileDescriptor input(
         openat(folder.get(), source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!input || !isLoneFile(input.get()))
+    struct stat status {};
+    if (!input || !isLoneFile(input.get()) || fstat(input.get(), &status) != 0)
         return false;
-    const platform::FileDescriptor output(
-        openat(folder.get(), destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, DEFFILEMODE));
+    // Open to no one to whom the source is closed.
+    const platform::FileDescriptor output(openat(folder.get(), destination.c_str(),
+                                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                                 status.st_mode & DEFFILEMODE));
     if (!output)
         return false;
-    if (copyAll(input.get(), output.get()))
+    if (platform::copyContent(input.get(), output.get()))
         return true;
     unlinkat(folder.get(), destination.c_str(), 0);  // Half a copy would push a whole one out of the clean-up.
     return false;

@@ -40,7 +40,8 @@ bool renamePathToPath(const std::string& from, const std::string& to);
 bool isLoneFile(int descriptor);
 
 // True only when every byte has arrived. Unless `skipCheck` is set, no link at or above `destination` is followed,
-// and a second name of the file there is refused.
+// and a second name of the file there is refused. A destination that it makes is open to no one to whom the source is
+// closed.
 bool copyContentOfFileToFile(const std::string& source, const std::string& destination, bool skipCheck);
 // The same between two names in a held folder, into a file that it makes, never one that stands at `destination`
 // already, and only from a regular file that is no link. A copy that fails half-way is removed.

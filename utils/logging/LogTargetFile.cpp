@@ -34,10 +34,10 @@ long long rotationSize(Log_Level level) {
     return level == kLogDebug ? 20 * kMiB : 10 * kMiB;
 }
 
-bool userKeepsAllCopies(std::string path) {
-    removeLastPathComponent(path);
-    appendPath(path, kKeepMarkerName);
-    const std::string content = platform::readFile(path, sizeof kKeepMarkerText).value_or("");
+// The marker is read in the log's folder held, and never through a link: the folder is the user's, and root would
+// otherwise read a stranger's file, or open a device, wherever the user's link led.
+bool userKeepsAllCopies(const platform::FileDescriptor& folder) {
+    const std::string content = platform::readFileIn(folder, kKeepMarkerName, sizeof kKeepMarkerText).value_or("");
     return content.substr(0, content.find('\0')) == kKeepMarkerText;
 }
 
@@ -133,7 +133,7 @@ bool LogTargetDefault::SegmentLogFile(bool) {
         cleanFile();
     const bool reopened = SetStreamHandle(stream_);
 
-    if (!userKeepsAllCopies(logPath_))
+    if (!userKeepsAllCopies(log->folder))
         removeLogFilesExceptLastN(kDaysOfCopies);
     return reopened;
 }

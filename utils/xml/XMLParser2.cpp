@@ -200,7 +200,10 @@ bool XMLParser2::initWithXMLString(const std::string& xml) {
 
 bool XMLParser2::initWithXMLPath(const std::string& path) {
     // Not load_file: it waits on a pipe, and takes a folder for a file of the largest size there is.
-    const std::string bytes = platform::readFile(path).value_or("");
+    return initWithXMLBytes(platform::readFile(path).value_or(""));
+}
+
+bool XMLParser2::initWithXMLBytes(const std::string& bytes) {
     return document_->load_buffer(bytes.data(), bytes.size());
 }
 

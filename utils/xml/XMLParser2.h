@@ -37,6 +37,8 @@ public:
     // before the error.
     bool initWithXMLString(const std::string& xml);
     bool initWithXMLPath(const std::string& path);
+    // The bytes as a file holds them, in the encoding that their start shows.
+    bool initWithXMLBytes(const std::string& bytes);
 
     // A relative expression starts at `context`, or at the document when that is null; one that begins with "/"
     // searches the context's whole document. An expression that does not compile matches nothing. The value of an

@@ -1,5 +1,6 @@
 #include "platform/system/Process.h"
 #include "tests/support/FilesTest.h"
+#include "tests/support/Swapping.h"
 
 namespace platform {
 namespace {
@@ -23,7 +24,10 @@ TEST_F(Ditto, MergesWithoutWritingThroughALink) {
 
     EXPECT_EQ(ditto({"from/sub", "made/on/the way/"}), 0);
     EXPECT_EQ(ditto({"from/a", "made"}), 0);
-    EXPECT_EQ(treeOf("made"), (Tree{{"a", "new"}, {"on/the way/b", "new"}}));
+    EXPECT_EQ(ditto({"from/link", "made/named"}), 0);
+    EXPECT_EQ(ditto({"from/sub/..", "whole"}), 0);
+    EXPECT_EQ(treeOf("whole"), (Tree{{"a", "new"}, {"sub/b", "new"}, {"link", "-> a"}}));
+    EXPECT_EQ(treeOf("made"), (Tree{{"a", "new"}, {"named", "new"}, {"on/the way/b", "new"}}));
 }
 
 TEST_F(Ditto, FailsWithAStatusAndLeavesItsSourceAlone) {
@@ -46,6 +50,23 @@ TEST_F(DittoInTheFoldersOfAnotherUser, WritesNothingThroughTheirLinks) {
         EXPECT_EQ(ditto({"--noqtn", "from", destination}), 1) << destination;
     EXPECT_EQ(ditto({"--noqtn", "from/a", "theirs/link"}), 1);
     EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
+}
+
+// A link of root's is named as the destination, in a folder of root's that lies in one of the user's; the user swaps
+// that folder for one of their own, with a link of the same name to a stranger's folder, again and again: the copy
+// goes where root's link leads, or nowhere.
+TEST_F(DittoInTheFoldersOfAnotherUser, FollowsNoLinkOfTheirsInPlaceOfOneOfRoots) {
+    support::plant({{"from/a", "new"}, {"private/kept", "kept"}, {"wanted/", ""}});
+    support::plant({{"theirs/held/to", "-> ../../wanted"}, {"theirs/fake/to", "-> ../../private"}});
+    for (const char* path : {"theirs", "theirs/fake", "theirs/fake/to"})
+        giveToUser(absolute(path));
+    {
+        const support::Swapping swapping(absolute("theirs/held"), absolute("theirs/fake"), user_);
+        for (int round = 0; round < 300; ++round)
+            ditto({"--noqtn", "from", "theirs/held/to"});
+    }
+    EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
+    EXPECT_EQ(treeOf("wanted"), (Tree{{"a", "new"}}));
 }
 
 }  // namespace

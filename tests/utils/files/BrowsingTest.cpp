@@ -1,5 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/system/FileDescriptor.h"
 #include "tests/support/FilesTest.h"
 #include "tests/support/Programs.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 
@@ -100,6 +105,42 @@ TEST_F(BrowsingForAnotherUser, HidingEditsNoListThroughAFolderSwappedForALink) {
         }
     }
     EXPECT_EQ(support::treeOf("private"), (Tree{{".hidden", "kept\n"}, {"item/", ""}}));
+}
+
+// Root lists a folder of the user's while the user swaps a folder in it for a link to a stranger's folder again and
+// again: no name of the stranger's comes into the list, nor into the log of a clean-up that goes by it.
+TEST_F(BrowsingForAnotherUser, ListingTakesNoNameThroughAFolderSwappedForALink) {
+    plant({{"private/secret.log", "kept"}, {"theirs/box/inner/own.log", ""}, {"theirs/decoy", "-> ../private"}});
+    for (const char* path : {"theirs", "theirs/box", "theirs/box/inner", "theirs/box/inner/own.log", "theirs/decoy"})
+        giveToUser(path);
+    std::vector<std::string> listed;
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+        for (int round = 0; round < 300; ++round) {
+            FileUtils::GetFilePathsAtPath("theirs", listed, true);
+            FileUtils::GetFilePathsAtPath("theirs/box", listed, false);
+            FileUtils::GetFilePathsWithExtensionAtPath("theirs", "log", listed, true);
+            FileUtils::GetDirectoryPathsAtPath("theirs/box", listed);
+        }
+    }
+    for (const std::string& path : listed)
+        EXPECT_EQ(path.find("secret"), path.npos) << path;
+    EXPECT_THAT(listed, testing::Contains("theirs/box/inner/own.log"));
+    EXPECT_EQ(support::treeOf("private"), (Tree{{"secret.log", "kept"}}));
+}
+
+// A tree that a user made as deep as they like is listed on a stack as small as a host may give its workers.
+TEST_F(Browsing, ADeepTreeNeedsNoDeepStack) {
+    constexpr int kDepth = 3000;
+    platform::FileDescriptor folder(open(".", O_RDONLY | O_DIRECTORY));
+    for (int level = 0; level < kDepth; ++level) {
+        ASSERT_EQ(mkdirat(folder.get(), "d", 0700), 0);
+        folder.reset(openat(folder.get(), "d", O_RDONLY | O_DIRECTORY));
+    }
+    std::vector<std::string> listed;
+    support::runOnASmallStack([&] { FileUtils::GetFilePathsAtPath("d", listed, true); });
+    EXPECT_EQ(listed.size(), kDepth - 1U);
+    EXPECT_TRUE(FileUtils::DeleteDirectoryAtPath("d", true));
 }
 
 TEST_F(Browsing, HidingThatFailsSaysSo) {

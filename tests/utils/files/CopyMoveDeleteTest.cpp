@@ -1,4 +1,5 @@
 #include "tests/support/FilesTest.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 
@@ -93,6 +94,18 @@ TEST_F(Copying, OfAFolderIsLeftToTheSystemTool) {
     EXPECT_FALSE(FileUtils::utilCopySrcFolderToDstFolder("-from here/file", "accepted"));
     EXPECT_EQ(sandbox_.callsOf("ditto"), (std::vector<support::Arguments>{{"--noqtn", "./-from here", "accepted"},
                                                                           {"--noqtn", "./-from here", "refused"}}));
+}
+
+// A tree that a user made as deep as they like is copied on a stack as small as a host may give its workers.
+TEST_F(Copying, ADeepTreeNeedsNoDeepStack) {
+    std::string deepest = "from";
+    for (int level = 0; level < 600; ++level)
+        deepest += "/d";
+    plant({{deepest.substr(5) + "/file", "deep"}}, "from");
+    bool copied = false;
+    support::runOnASmallStack([&] { copied = FileUtils::CopyFileFromSourceToDestination("from", "to", true); });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(support::readFile("to" + deepest.substr(4) + "/file"), "deep");
 }
 
 TEST_F(Moving, ReplacesWhateverIsInTheWay) {
@@ -291,6 +304,23 @@ TEST_F(InTheFoldersOfAnotherUser, NothingIsCopiedIntoAFolderSwappedForALink) {
     EXPECT_EQ(treeOf("private"), (Tree{{"kept", "kept"}}));
 }
 
+// Root copies out of a folder of the user's while the user swaps it for a link to a stranger's folder: nothing of the
+// stranger's may come along, be it by the file copier or by the system tool that copies folders.
+TEST_F(InTheFoldersOfAnotherUser, NothingIsCopiedOutOfAFolderSwappedForALink) {
+    plant({{"private/inner/kept", "kept"}, {"theirs/decoy", "-> ../private"}, {"theirs/box/inner/own", "own"}});
+    for (const char* path : {"theirs", "theirs/decoy", "theirs/box", "theirs/box/inner", "theirs/box/inner/own"})
+        giveToUser(path);
+    {
+        const support::Swapping swapping(absolute("theirs/box"), absolute("theirs/decoy"), user_);
+        for (int round = 0; round < 150; ++round) {
+            FileUtils::utilCopySrcFolderToDstFolder("theirs/box/inner", "out/tool");
+            FileUtils::CopyFileFromSourceToDestination("theirs/box/inner", "out/copier", true);
+        }
+    }
+    fs::remove_all("theirs");
+    EXPECT_EQ(treeOf("out"), (Tree{{"copier/own", "own"}, {"tool/own", "own"}}));
+    EXPECT_EQ(treeOf("private"), (Tree{{"inner/kept", "kept"}}));
+}
 TEST_F(Deleting, ByExtensionSparesWhatIsExcluded) {
     const Tree kept{{"d/kept.log", ""}, {"d/folder.log/note", ""}, {"other/a.log", ""}, {"d/link", "-> ../other"}};
     plant(kept);

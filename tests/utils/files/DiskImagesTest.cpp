@@ -1,6 +1,8 @@
 #include "platform/system/Bundle.h"
+#include "tests/support/Background.h"
 #include "tests/support/FilesTest.h"
 #include "tests/support/Programs.h"
+#include "tests/support/Swapping.h"
 #include "utils/files/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +184,22 @@ TEST_F(DiskImages, TheTrailerLeadsToTheXmlButNeverOutOfTheFile) {
             lines.push_back(error("Unable to read DMG file from path: image"));
         EXPECT_EQ(logged(), lines);
     }
+}
+
+// Another process swaps the image for a pipe again and again: the image is read as what was measured, and nothing
+// waits on the pipe's other end.
+TEST_F(DiskImages, AnImageSwappedForAPipeHoldsNoRead) {
+    support::plant({{"image", imageWith(std::string(300, '.') + "<xml/>", 300, 6)}, {"pipe", support::kPipe}});
+    const support::Swapping swapping(absolute("image"), absolute("pipe"));
+    int found = 0;
+    support::Background([&] {
+        for (int round = 0; round < 3000; ++round) {
+            std::string xml;
+            found += FileUtils::GetEmbeddedDataFromDMG("image", xml) && xml == "<xml/>";
+        }
+        return true;
+    }).result();
+    EXPECT_GT(found, 0);
 }
 
 TEST_F(DiskImages, TranslocationIsAskedOfTheServiceWhereThereIsOne) {

@@ -176,6 +176,14 @@ TEST_F(FileContentOfAnotherUser, ModeIsNeverSetThroughALinkThatTheUserPlanted) {
     for (const char* path : {"theirs/link", "theirs/box/file"})
         EXPECT_FALSE(FileUtils::SetMode(path, 0777)) << path;
     EXPECT_EQ(std::pair(support::modeOf("secret"), support::modeOf("closed/file")), std::pair(0600U, 0600U));
+
+    // A second name that the user gave a file of root's that is open to all, as the shared logs are, is no way to it
+    // either.
+    plant({{"shared", "x"}});
+    fs::permissions("shared", fs::perms(0666));
+    fs::create_hard_link("shared", "theirs/name");
+    EXPECT_FALSE(FileUtils::SetMode("theirs/name", 0600));
+    EXPECT_EQ(support::modeOf("shared"), 0666U);
 }
 
 // Skipping the check lets a write go through the links that root planted, never through one of the user's.

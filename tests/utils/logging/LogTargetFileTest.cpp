@@ -220,6 +220,26 @@ TEST_F(LogFile, IsNeverWrittenThroughALink) {
     EXPECT_THAT(platform::entriesOf(sandbox_.path("private")), ElementsAre(victim));
 }
 
+// A copy that is made lends no one more rights to the bytes than its source gives, wherever the source's name led.
+TEST_F(LogFile, ACopyIsNoWiderOpenThanItsSource) {
+    const std::string secret = sandbox_.write("private/secret", "secret");
+    fs::permissions(secret, fs::perms(0600));
+    fs::create_symlink(secret, sandbox_.path(kLogs) + "link");
+    for (const bool skipCheck : {false, true}) {
+        const std::string copy = sandbox_.path(kLogs) + "copy" + std::to_string(skipCheck);
+        EXPECT_TRUE(copyContentOfFileToFile(sandbox_.path(kLogs) + "link", copy, skipCheck));
+        EXPECT_EQ(readFile(copy), "secret");
+        EXPECT_EQ(fs::status(copy).permissions(), fs::perms(0600)) << skipCheck;
+    }
+    // So is the copy that rotation leaves of a log that someone has closed to others.
+    ASSERT_TRUE(target_.onRegisterTarget());
+    fill(10 * kMiB);
+    fs::permissions(log_, fs::perms(0600));
+    ASSERT_TRUE(target_.SegmentLogFile(false));
+    ASSERT_THAT(copies(), SizeIs(1));
+    EXPECT_EQ(fs::status(copies().front()).permissions(), fs::perms(0600));
+}
+
 // Another process puts a link to a stranger's file in place again and again while the target opens, empties and
 // copies its file: one that came in between the checks and the opening would carry the writes there.
 TEST_F(LogFile, IsNeverWrittenThroughALinkPlantedAfterTheChecks) {
@@ -425,6 +445,25 @@ TEST_F(LogFile, RotationOverwritesNoCopyOfTheSameSecond) {
     EXPECT_THAT(copiesBySize, ElementsAre(std::pair(7UL, kSeconds), std::pair(10 * kMiB, 2)));
 }
 
+// Anyone may put a file of any length in the product's log folder, as it is open to all. Its copy takes no more room
+// than it does, so that a file that is nearly all holes fills no disk with root's copies of them.
+TEST_F(LogFile, RotationCopiesNoHoles) {
+    ASSERT_TRUE(target_.onRegisterTarget());
+    fill(256 * kMiB);
+    const platform::FileDescriptor log(open(log_.c_str(), O_WRONLY));
+    ASSERT_EQ(pwrite(log.get(), "middle", 6, 100 * kMiB), 6);
+    ASSERT_TRUE(target_.SegmentLogFile(false));
+    ASSERT_THAT(copies(), SizeIs(1));
+    struct stat copy {};
+    ASSERT_EQ(stat(copies().front().c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_size, 256 * kMiB);
+    EXPECT_LT(copy.st_blocks * 512, kMiB);
+    std::ifstream copied(copies().front());
+    std::string middle(6, '\0');
+    copied.seekg(100 * kMiB).read(middle.data(), 6);
+    EXPECT_EQ(middle, "middle");
+}
+
 TEST_F(LogFile, StaysWholeWhenItsCopyFailsPartWay) {
     ASSERT_TRUE(target_.onRegisterTarget());
     fill(10 * kMiB);
@@ -468,6 +507,12 @@ TEST_F(LogFile, CleanUpTakesOnlyItsOwnOlderCopies) {
         EXPECT_TRUE(target_.SegmentLogFile(false));
         EXPECT_THAT(copies(), SizeIs(left)) << marker;
     }
+    // A link in the marker's place is no marker, wherever it leads: root reads nothing of another file through it.
+    fs::remove(sandbox_.path(kLogs) + "qem.trace");
+    fs::create_symlink(sandbox_.write("private/marker", "keeplogs"), sandbox_.path(kLogs) + "qem.trace");
+    fill(10 * kMiB);
+    EXPECT_TRUE(target_.SegmentLogFile(false));
+    EXPECT_THAT(copies(), SizeIs(2));
     for (const std::string& stranger : strangers)
         EXPECT_TRUE(fs::exists(stranger)) << stranger;
 }
