@@ -124,7 +124,8 @@ plist_t listOf(pugi::xml_node top) {
     };
     PlistOwner root(nullptr, plist_free);
     std::vector<Container> open;
-    // In a dictionary, each value follows its key; a later value of a key takes the place of the earlier.
+    // In a dictionary, each value follows its key; a later value of a key takes the place of the earlier, and a key
+    // that no value follows is left out. Elsewhere a key is a text.
     const auto place = [&](plist_t value) {
         PlistOwner owned(value, plist_free);
         if (!value)
@@ -149,8 +150,6 @@ plist_t listOf(pugi::xml_node top) {
         if (!element) {
             if (open.empty())
                 return root.release();
-            if (open.back().key)
-                return nullptr;
             element = open.back().after;
             open.pop_back();
             continue;
@@ -169,10 +168,13 @@ plist_t listOf(pugi::xml_node top) {
             element = firstElement(element);
             continue;
         }
-        if (name == "key") {
-            if (open.empty() || !PLIST_IS_DICT(open.back().list) || open.back().key)
+        if (name == "key" && !open.empty() && PLIST_IS_DICT(open.back().list)) {
+            if (open.back().key)
                 return nullptr;
             open.back().key = textOf(element);
+        } else if (name == "key") {
+            if (!place(plist_new_string(textOf(element).c_str())))
+                return nullptr;
         } else if (!place(scalarOf(element))) {
             return nullptr;
         }
@@ -180,7 +182,7 @@ plist_t listOf(pugi::xml_node top) {
     }
 }
 
-// In any encoding that the text declares or marks; the list may stand in a "plist" element.
+// In any encoding that the text declares or marks; the list may stand in "plist" elements.
 plist_t xmlList(std::string_view bytes) {
     // Counted in the bytes as they stand, where every "<" of UTF-16 is one too.
     if (static_cast<std::size_t>(std::ranges::count(bytes, '<')) > kMaxXmlValues) {
@@ -188,10 +190,11 @@ plist_t xmlList(std::string_view bytes) {
         return nullptr;
     }
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+    // A text keeps the white space beside a comment or a CDATA section.
+    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata))
         return nullptr;
     pugi::xml_node top = document.document_element();
-    if (std::string_view(top.name()) == "plist")
+    while (std::string_view(top.name()) == "plist")
         top = firstElement(top);
     return top ? listOf(top) : nullptr;
 }

@@ -174,6 +174,22 @@ TEST(PropertyList, ReadsAByteOrderMarkAndUtf16AsThePlainForm) {
         EXPECT_EQ(PropertyList::parse(bytes)["name"].text(), "\u00E9\U0001F600") << bytes.substr(0, 8);
 }
 
+// What a hand-written list may hold, read as property-list readers have always read it: the text of a value is all
+// of its text, a key that waits for no value is left out, and a key outside a dictionary is a text.
+TEST(PropertyList, ReadsLooseListsAsTheyHaveAlwaysBeenRead) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<dict><key>v</key><string> <![CDATA[x]]> </string></dict>", " x "},
+        {"<dict><key>v</key><string> <!-- c --> </string></dict>", "  "},
+        {"<dict><key>v</key><string>\n</string><key>dangling</key></dict>", "\n"},
+        {"<dict><key>v</key><array><key>x</key></array><key>dangling</key></dict>", "x"},
+        {"<plist><dict><key>v</key><string>x</string></dict></plist>", "x"},
+    };
+    for (const auto& [list, value] : cases) {
+        const PropertyList read = PropertyList::parse("<plist>" + list + "</plist>")["v"];
+        EXPECT_EQ(read.items().empty() ? read.text() : read.items()[0].text(), value) << list;
+    }
+}
+
 TEST(PropertyList, SurvivesEveryTruncationAndEveryDamagedByte) {
     const auto readAll = [](const std::string& bytes) {
         const PropertyList list = PropertyList::parse(bytes);
