@@ -13,6 +13,7 @@
 #include <plist/plist.h>
 #include <pugixml.hpp>
 
+#include "platform/system/Base64.h"
 #include "platform/system/ByteOrder.h"
 #include "platform/system/Files.h"
 
@@ -53,22 +54,6 @@ std::string textOf(pugi::xml_node element) {
     return text;
 }
 
-std::string bytesOfBase64(std::string_view text) {
-    constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (const char c : text.substr(0, text.find('='))) {
-        const std::size_t digit = kDigits.find(c);
-        if (digit == kDigits.npos)
-            continue;
-        bits = bits << 6 | static_cast<std::uint32_t>(digit);
-        if ((count += 6) >= 8)
-            bytes += static_cast<char>(bits >> (count -= 8));
-    }
-    return bytes;
-}
-
 // Seconds from 2001-01-01 of "YYYY-MM-DDTHH:MM:SSZ".
 std::int32_t secondsOfDate(const std::string& text) {
     std::tm time{};
@@ -96,7 +81,7 @@ plist_t scalarOf(pugi::xml_node element) {
     if (name == "date")
         return plist_new_date(secondsOfDate(textOf(element)), 0);
     if (name == "data") {
-        const std::string bytes = bytesOfBase64(textOf(element));
+        const std::string bytes = *decodeBase64(textOf(element), Base64Reading::kLenient);
         return plist_new_data(bytes.data(), bytes.size());
     }
     return nullptr;
