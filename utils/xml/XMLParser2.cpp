@@ -42,8 +42,11 @@ const char* valueOf(const pugi::xpath_node& match) {
     return match.attribute() ? match.attribute().value() : match.node().child_value();
 }
 
-// An empty value gets a text child too, so the element is written <name></name>.
+// An empty value gets a text child too, so the element is written <name></name>. A name that a reader of namespaces
+// would refuse, or read with a prefix that nothing declares, makes no element.
 XMLNodeHandle appendElement(pugi::xml_node parent, const std::string& name, const std::string& value) {
+    if (!isXMLName(name))
+        return nullptr;
     const pugi::xml_node element = parent.append_child(name.c_str());
     element.text().set(value.c_str());
     return element.internal_object();
@@ -381,8 +384,12 @@ bool XMLParser2::keepWhatNamespacesRead(XMLNodeHandle top) {
     return isWhole;
 }
 
+// An element holds each name once, so a second value takes the place of the first.
 bool XMLParser2::addAttributeToNode(XMLNodeHandle node, const std::string& name, const std::string& value) {
-    return nodeOf(node).append_attribute(name.c_str()).set_value(value.c_str());
+    if (!isXMLName(name))
+        return false;
+    pugi::xml_attribute attribute = nodeOf(node).attribute(name.c_str());
+    return (attribute ? attribute : nodeOf(node).append_attribute(name.c_str())).set_value(value.c_str());
 }
 
 bool XMLParser2::addMapToNode(XMLNodeHandle parent, const StringMap& map) {

@@ -155,6 +155,23 @@ TEST_F(XMLParser2Test, WritesOnlyWhatAStrictReaderTakes) {
     EXPECT_EQ(values, expected);
 }
 
+// A name is taken as XMLParser1 takes it: an XML name without a prefix, of which an element has one attribute.
+TEST_F(XMLParser2Test, BuildsOnlyNamesThatAStrictReaderTakes) {
+    XMLNodeHandle root = parse("<r/>");
+    for (const std::string name : {"p:x", "1a", "", "a b", "xmlns:p"}) {
+        XMLNodeHandle node = root;
+        EXPECT_FALSE(parser.addChildToNode(name, "v", root)) << name;
+        EXPECT_FALSE(parser.addMapToNode(root, {{name, "v"}})) << name;
+        EXPECT_FALSE(parser.createNodeWithNameAndValue(name, "v", node)) << name;
+        EXPECT_FALSE(parser.addAttributeToNode(root, name, "v")) << name;
+        EXPECT_EQ(xmlElement(name, "v"), "") << name;
+    }
+    EXPECT_TRUE(parser.addAttributeToNode(root, "a", "1"));
+    EXPECT_TRUE(parser.addAttributeToNode(root, "a", "2"));
+    EXPECT_EQ(written(), kDeclaration + R"(<r a="2"/>)");
+    EXPECT_EQ(support::strictXmlComplaint(xmlRecord("r", {{"ok", "1"}, {"p:x", "2"}, {"1a", "3"}})), std::nullopt);
+}
+
 TEST_F(XMLParser2Test, ListsNodesInDocumentOrder) {
     parse("<r i='0'><a i='1'><b i='2'/></a><c i='3'/><b i='4'/></r>");
     const std::pair<const char*, std::vector<std::string>> cases[] = {
