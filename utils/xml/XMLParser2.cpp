@@ -73,6 +73,16 @@ void forEachElement(pugi::xml_node top, Visit visit) {
     }
 }
 
+bool hasPrefixesDeclaredAbove(pugi::xml_node element) {
+    for (pugi::xml_node ancestor = element.parent(); ancestor; ancestor = ancestor.parent()) {
+        for (const pugi::xml_attribute attribute : ancestor.attributes()) {
+            if (prefixOf(attribute.name()) == "xmlns")
+                return true;
+        }
+    }
+    return false;
+}
+
 // A copy of an element gets the declarations of the prefixes that it uses and that only the original's ancestors
 // declare, so that the copy reads alike in a reader that knows namespaces.
 void carryNamespaces(pugi::xml_node source, pugi::xml_node copy) {
@@ -428,11 +438,19 @@ bool XMLParser2::getXMLString(std::string& out) const {
     return true;
 }
 
+// Written alone, an element takes along the declarations of the prefixes that only its ancestors declare.
 bool XMLParser2::getXMLStringOfNode(XMLNodeHandle node, std::string& out) const {
     if (!node)
         return false;
+    const pugi::xml_node source = nodeOf(node);
+    pugi::xml_document alone;
+    pugi::xml_node written = source;
+    if (source.type() == pugi::node_element && hasPrefixesDeclaredAbove(source)) {
+        written = alone.append_copy(source);
+        carryNamespaces(source, written);
+    }
     TextWriter writer;
-    nodeOf(node).print(writer, "", pugi::format_raw);
+    written.print(writer, "", pugi::format_raw);
     out = writer.carriableText();
     return true;
 }
