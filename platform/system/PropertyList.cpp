@@ -28,8 +28,9 @@ using Allocation = std::unique_ptr<void, decltype(&std::free)>;
 // with a small stack can free, and a binary one is measured before it is handed over.
 constexpr std::size_t kMaxBytes = 64 << 20;
 constexpr int kMaxDepth = 256;
-// Each value of an XML list begins with a "<", wherever the text has it.
-constexpr std::size_t kMaxXmlValues = 200000;
+// Each value of an XML list begins with a "<", and each attribute, which the parser keeps too, holds a "=", wherever
+// the text has them.
+constexpr std::size_t kMaxXmlNodes = 200000;
 
 std::atomic<PropertyList::RefusalReporter> refusalReporter{nullptr};
 
@@ -169,9 +170,10 @@ plist_t listOf(pugi::xml_node top) {
 
 // In any encoding that the text declares or marks; the list may stand in "plist" elements.
 plist_t xmlList(std::string_view bytes) {
-    // Counted in the bytes as they stand, where every "<" of UTF-16 is one too.
-    if (static_cast<std::size_t>(std::ranges::count(bytes, '<')) > kMaxXmlValues) {
-        refuse("it holds more than 200000 values");
+    // Counted in the bytes as they stand, where every "<" and "=" of UTF-16 is one too.
+    if (static_cast<std::size_t>(std::ranges::count_if(bytes, [](char c) { return c == '<' || c == '='; })) >
+        kMaxXmlNodes) {
+        refuse("it holds more than 200000 values and attributes");
         return nullptr;
     }
     pugi::xml_document document;

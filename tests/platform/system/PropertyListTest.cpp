@@ -63,10 +63,14 @@ TEST(PropertyList, RefusesWhatWouldExhaustStackOrMemory) {
     doubling.push_back("\x51x");
 
     std::string wide = "<plist><array>";
-    for (int value = 0; value < 300000; ++value)
+    std::string attributes = "<plist><string";
+    for (int value = 0; value < 300000; ++value) {
         wide += "<true/>";
-    for (const std::string& bytes : {nested + "</plist>", wide + "</array></plist>", binaryList(doubling),
-                                     binaryList({"\xA1\0"s}), binaryList({"\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"})})
+        attributes += " a=''";
+    }
+    for (const std::string& bytes :
+         {nested + "</plist>", wide + "</array></plist>", attributes + ">x</string></plist>", binaryList(doubling),
+          binaryList({"\xA1\0"s}), binaryList({"\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"})})
         EXPECT_FALSE(PropertyList::parse(bytes)) << bytes.substr(0, 20);
 }
 
