@@ -13,6 +13,7 @@
 #include <plist/plist.h>
 #include <pugixml.hpp>
 
+#include "platform/system/Base64.h"
 #include "platform/system/ByteOrder.h"
 #include "platform/system/Files.h"
 
@@ -27,8 +28,9 @@ using Allocation = std::unique_ptr<void, decltype(&std::free)>;
 // with a small stack can free, and a binary one is measured before it is handed over.
 constexpr std::size_t kMaxBytes = 64 << 20;
 constexpr int kMaxDepth = 256;
-// Each value of an XML list begins with a "<", wherever the text has it.
-constexpr std::size_t kMaxXmlValues = 200000;
+// Each value of an XML list begins with a "<", and each attribute, which the parser keeps too, holds a "=", wherever
+// the text has them.
+constexpr std::size_t kMaxXmlNodes = 200000;
 
 std::atomic<PropertyList::RefusalReporter> refusalReporter{nullptr};
 
@@ -51,22 +53,6 @@ std::string textOf(pugi::xml_node element) {
             text += piece.value();
     }
     return text;
-}
-
-std::string bytesOfBase64(std::string_view text) {
-    constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string bytes;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (const char c : text.substr(0, text.find('='))) {
-        const std::size_t digit = kDigits.find(c);
-        if (digit == kDigits.npos)
-            continue;
-        bits = bits << 6 | static_cast<std::uint32_t>(digit);
-        if ((count += 6) >= 8)
-            bytes += static_cast<char>(bits >> (count -= 8));
-    }
-    return bytes;
 }
 
 // Seconds from 2001-01-01 of "YYYY-MM-DDTHH:MM:SSZ".
@@ -96,7 +82,7 @@ plist_t scalarOf(pugi::xml_node element) {
     if (name == "date")
         return plist_new_date(secondsOfDate(textOf(element)), 0);
     if (name == "data") {
-        const std::string bytes = bytesOfBase64(textOf(element));
+        const std::string bytes = *decodeBase64(textOf(element), Base64Reading::kLenient);
         return plist_new_data(bytes.data(), bytes.size());
     }
     return nullptr;
@@ -124,7 +110,8 @@ plist_t listOf(pugi::xml_node top) {
     };
     PlistOwner root(nullptr, plist_free);
     std::vector<Container> open;
-    // In a dictionary, each value follows its key; a later value of a key takes the place of the earlier.
+    // In a dictionary, each value follows its key; a later value of a key takes the place of the earlier, and a key
+    // that no value follows is left out. Elsewhere a key is a text.
     const auto place = [&](plist_t value) {
         PlistOwner owned(value, plist_free);
         if (!value)
@@ -149,8 +136,6 @@ plist_t listOf(pugi::xml_node top) {
         if (!element) {
             if (open.empty())
                 return root.release();
-            if (open.back().key)
-                return nullptr;
             element = open.back().after;
             open.pop_back();
             continue;
@@ -169,10 +154,13 @@ plist_t listOf(pugi::xml_node top) {
             element = firstElement(element);
             continue;
         }
-        if (name == "key") {
-            if (open.empty() || !PLIST_IS_DICT(open.back().list) || open.back().key)
+        if (name == "key" && !open.empty() && PLIST_IS_DICT(open.back().list)) {
+            if (open.back().key)
                 return nullptr;
             open.back().key = textOf(element);
+        } else if (name == "key") {
+            if (!place(plist_new_string(textOf(element).c_str())))
+                return nullptr;
         } else if (!place(scalarOf(element))) {
             return nullptr;
         }
@@ -180,18 +168,20 @@ plist_t listOf(pugi::xml_node top) {
     }
 }
 
-// In any encoding that the text declares or marks; the list may stand in a "plist" element.
+// In any encoding that the text declares or marks; the list may stand in "plist" elements.
 plist_t xmlList(std::string_view bytes) {
-    // Counted in the bytes as they stand, where every "<" of UTF-16 is one too.
-    if (static_cast<std::size_t>(std::ranges::count(bytes, '<')) > kMaxXmlValues) {
-        refuse("it holds more than 200000 values");
+    // Counted in the bytes as they stand, where every "<" and "=" of UTF-16 is one too.
+    if (static_cast<std::size_t>(std::ranges::count_if(bytes, [](char c) { return c == '<' || c == '='; })) >
+        kMaxXmlNodes) {
+        refuse("it holds more than 200000 values and attributes");
         return nullptr;
     }
     pugi::xml_document document;
-    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+    // A text keeps the white space beside a comment or a CDATA section.
+    if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata))
         return nullptr;
     pugi::xml_node top = document.document_element();
-    if (std::string_view(top.name()) == "plist")
+    while (std::string_view(top.name()) == "plist")
         top = firstElement(top);
     return top ? listOf(top) : nullptr;
 }

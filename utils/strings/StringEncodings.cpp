@@ -10,37 +10,13 @@
 #include <uuid.h>
 #include <zlib.h>
 
+#include "platform/system/Base64.h"
 #include "utils/logging/Log.h"
 #include "utils/strings/StringUtils.h"
 
 namespace {
 
 constexpr FenwoUtils::FrameworkLog kLog{"StringUtils"};
-
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::optional<std::string> decodeBase64(std::string text) {
-    std::erase_if(text, [](char c) { return (c < '0' || c > 'z') && c != '+' && c != '/'; });
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-
-    std::string bytes;
-    for (std::string_view rest = text; !rest.empty(); rest.remove_prefix(4)) {
-        const std::string_view group = rest.substr(0, 4);
-        const std::size_t digits = std::min(group.find('='), group.size());
-        if (digits < 2 || (digits == 2 && group[3] != '='))
-            return std::nullopt;
-
-        std::size_t bits = 0;
-        for (const char c : group) {
-            const std::size_t value = kBase64Alphabet.find(c);
-            bits = bits << 6 | (value == kBase64Alphabet.npos ? 0 : value);
-        }
-        for (std::size_t i = 0; i + 1 < digits; ++i)
-            bytes += static_cast<char>(bits >> (16 - 8 * i));
-    }
-    return bytes;
-}
 
 bool isUnreserved(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -119,7 +95,7 @@ bool StringUtils::EncodeDataInBase64(const void* data, std::ptrdiff_t length, st
         for (int i = 0; i < 3; ++i)
             bits = bits << 8 | (i < count ? bytes[start + i] : 0);
         for (int i = 0; i < 4; ++i)
-            encoded += i <= count ? kBase64Alphabet[bits >> (18 - 6 * i) & 63] : '=';
+            encoded += i <= count ? platform::kBase64Digits[bits >> (18 - 6 * i) & 63] : '=';
     }
     out += encoded;
     return true;
@@ -130,7 +106,7 @@ bool StringUtils::DecodeBase64Data(const char* text, std::size_t length, std::st
         kLog.to(logger).warn("Invalid arguments to utilDecodeBase64Data.");
         return false;
     }
-    std::optional<std::string> bytes = decodeBase64(text);
+    std::optional<std::string> bytes = platform::decodeBase64(text, platform::Base64Reading::kGroups);
     if (!bytes) {
         kLog.to(logger).warn("Failed to decode from base 64.");
         return false;

@@ -164,9 +164,19 @@ Nodes childrenOf(XMLNodeHandle handle) {
     return children;
 }
 
-std::string compactText(XMLNodeHandle node) {
+// Written alone, an element takes along the declarations of the namespaces that only its ancestors made: its copy in
+// a document of its own declares them at its top.
+std::string compactText(XMLNodeHandle handle) {
+    xmlNode* node = nodeOf(handle);
+    const auto alone = own(xmlNewDoc(nullptr), xmlFreeDoc);
+    if (node->type == XML_ELEMENT_NODE && node->parent && node->parent->type == XML_ELEMENT_NODE) {
+        if (xmlNode* copy = xmlDocCopyNode(node, alone.get(), 1)) {
+            xmlDocSetRootElement(alone.get(), copy);
+            node = copy;
+        }
+    }
     const auto buffer = own(xmlBufferCreate(), xmlBufferFree);
-    xmlNodeDump(buffer.get(), nodeOf(node)->doc, nodeOf(node), 0, 0);
+    xmlNodeDump(buffer.get(), node->doc, node, 0, 0);
     return fromLibrary(xmlBufferContent(buffer.get()));
 }
 

@@ -42,8 +42,11 @@ const char* valueOf(const pugi::xpath_node& match) {
     return match.attribute() ? match.attribute().value() : match.node().child_value();
 }
 
-// An empty value gets a text child too, so the element is written <name></name>.
+// An empty value gets a text child too, so the element is written <name></name>. A name that a reader of namespaces
+// would refuse, or read with a prefix that nothing declares, makes no element.
 XMLNodeHandle appendElement(pugi::xml_node parent, const std::string& name, const std::string& value) {
+    if (!isXMLName(name))
+        return nullptr;
     const pugi::xml_node element = parent.append_child(name.c_str());
     element.text().set(value.c_str());
     return element.internal_object();
@@ -68,6 +71,16 @@ void forEachElement(pugi::xml_node top, Visit visit) {
             node = node.parent();
         node = node == top ? pugi::xml_node() : node.next_sibling();
     }
+}
+
+bool hasPrefixesDeclaredAbove(pugi::xml_node element) {
+    for (pugi::xml_node ancestor = element.parent(); ancestor; ancestor = ancestor.parent()) {
+        for (const pugi::xml_attribute attribute : ancestor.attributes()) {
+            if (prefixOf(attribute.name()) == "xmlns")
+                return true;
+        }
+    }
+    return false;
 }
 
 // A copy of an element gets the declarations of the prefixes that it uses and that only the original's ancestors
@@ -384,8 +397,12 @@ bool XMLParser2::keepWhatNamespacesRead(XMLNodeHandle top) {
     return isWhole;
 }
 
+// An element holds each name once, so a second value takes the place of the first.
 bool XMLParser2::addAttributeToNode(XMLNodeHandle node, const std::string& name, const std::string& value) {
-    return nodeOf(node).append_attribute(name.c_str()).set_value(value.c_str());
+    if (!isXMLName(name))
+        return false;
+    pugi::xml_attribute attribute = nodeOf(node).attribute(name.c_str());
+    return (attribute ? attribute : nodeOf(node).append_attribute(name.c_str())).set_value(value.c_str());
 }
 
 bool XMLParser2::addMapToNode(XMLNodeHandle parent, const StringMap& map) {
@@ -424,11 +441,19 @@ bool XMLParser2::getXMLString(std::string& out) const {
     return true;
 }
 
+// Written alone, an element takes along the declarations of the prefixes that only its ancestors declare.
 bool XMLParser2::getXMLStringOfNode(XMLNodeHandle node, std::string& out) const {
     if (!node)
         return false;
+    const pugi::xml_node source = nodeOf(node);
+    pugi::xml_document alone;
+    pugi::xml_node written = source;
+    if (source.type() == pugi::node_element && hasPrefixesDeclaredAbove(source)) {
+        written = alone.append_copy(source);
+        carryNamespaces(source, written);
+    }
     TextWriter writer;
-    nodeOf(node).print(writer, "", pugi::format_raw);
+    written.print(writer, "", pugi::format_raw);
     out = writer.carriableText();
     return true;
 }

@@ -1,5 +1,5 @@
-// The small pieces of XML that messages are made of. Values are escaped, and what XML cannot carry is replaced;
-// names are the caller's own and are not checked.
+// The small pieces of XML that messages are made of. Values are escaped, and what XML cannot carry is replaced; a
+// field or element whose name is no XML name without a prefix is left out.
 #pragma once
 
 #include <string>

@@ -63,10 +63,14 @@ TEST(PropertyList, RefusesWhatWouldExhaustStackOrMemory) {
     doubling.push_back("\x51x");
 
     std::string wide = "<plist><array>";
-    for (int value = 0; value < 300000; ++value)
+    std::string attributes = "<plist><string";
+    for (int value = 0; value < 300000; ++value) {
         wide += "<true/>";
-    for (const std::string& bytes : {nested + "</plist>", wide + "</array></plist>", binaryList(doubling),
-                                     binaryList({"\xA1\0"s}), binaryList({"\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"})})
+        attributes += " a=''";
+    }
+    for (const std::string& bytes :
+         {nested + "</plist>", wide + "</array></plist>", attributes + ">x</string></plist>", binaryList(doubling),
+          binaryList({"\xA1\0"s}), binaryList({"\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"})})
         EXPECT_FALSE(PropertyList::parse(bytes)) << bytes.substr(0, 20);
 }
 
@@ -172,6 +176,22 @@ TEST(PropertyList, ReadsAByteOrderMarkAndUtf16AsThePlainForm) {
          {plain, "\xEF\xBB\xBF" + plain, utf16(U"\uFEFF" + std::u32string(kWide), false),
           utf16(U"\uFEFF" + std::u32string(kWide), true), utf16(kWide, false), utf16(kWide, true)})
         EXPECT_EQ(PropertyList::parse(bytes)["name"].text(), "\u00E9\U0001F600") << bytes.substr(0, 8);
+}
+
+// What a hand-written list may hold, read as property-list readers have always read it: the text of a value is all
+// of its text, a key that waits for no value is left out, and a key outside a dictionary is a text.
+TEST(PropertyList, ReadsLooseListsAsTheyHaveAlwaysBeenRead) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"<dict><key>v</key><string> <![CDATA[x]]> </string></dict>", " x "},
+        {"<dict><key>v</key><string> <!-- c --> </string></dict>", "  "},
+        {"<dict><key>v</key><string>\n</string><key>dangling</key></dict>", "\n"},
+        {"<dict><key>v</key><array><key>x</key></array><key>dangling</key></dict>", "x"},
+        {"<plist><dict><key>v</key><string>x</string></dict></plist>", "x"},
+    };
+    for (const auto& [list, value] : cases) {
+        const PropertyList read = PropertyList::parse("<plist>" + list + "</plist>")["v"];
+        EXPECT_EQ(read.items().empty() ? read.text() : read.items()[0].text(), value) << list;
+    }
 }
 
 TEST(PropertyList, SurvivesEveryTruncationAndEveryDamagedByte) {

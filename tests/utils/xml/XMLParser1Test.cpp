@@ -4,6 +4,7 @@
 
 #include "tests/support/LogRecorder.h"
 #include "tests/support/Sandbox.h"
+#include "tests/support/StrictXml.h"
 #include "utils/xml/XMLParser1.h"
 
 namespace {
@@ -207,6 +208,24 @@ TEST_F(XMLParser1Test, TakesOnlyWhatItCanWriteAgain) {
     ASSERT_TRUE(parser.getXMLString(written));
     XMLParser1 again;
     EXPECT_TRUE(again.initWithXMLString(written)) << written;
+}
+
+// A piece of a document reads alone as it read in its place.
+TEST_F(XMLParser1Test, WritesANodeWithTheNamespacesThatItsAncestorsDeclare) {
+    const std::string xml =
+        "<command xmlns:p='u' xmlns:q='v'><xmlData><p:data q:a='1'><p:x xmlns:p='w'/></p:data></xmlData></command>";
+    parse(xml);
+    std::string first;
+    EXPECT_TRUE(parser.getNodeFirstChildString(parser.getNodeForXQuery("//xmlData"), first));
+    EXPECT_EQ(support::strictXmlComplaint(first), std::nullopt) << first;
+    EXPECT_EQ(written(parser.getNodeForXQuery("//*[local-name()='x']")), R"(<p:x xmlns:p="w"/>)");
+    XMLParser1 again;
+    ASSERT_TRUE(again.initWithXMLString(xml));
+    std::string whole;
+    std::string original;
+    parser.getXMLString(whole);
+    again.getXMLString(original);
+    EXPECT_EQ(whole, original);
 }
 
 TEST_F(XMLParser1Test, ExpandsNoEntityOfTheDocumentsOwn) {

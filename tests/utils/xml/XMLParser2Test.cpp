@@ -155,6 +155,44 @@ TEST_F(XMLParser2Test, WritesOnlyWhatAStrictReaderTakes) {
     EXPECT_EQ(values, expected);
 }
 
+// A name is taken as XMLParser1 takes it: an XML name without a prefix, of which an element has one attribute.
+TEST_F(XMLParser2Test, BuildsOnlyNamesThatAStrictReaderTakes) {
+    XMLNodeHandle root = parse("<r/>");
+    for (const std::string name : {"p:x", "1a", "", "a b", "xmlns:p"}) {
+        XMLNodeHandle node = root;
+        EXPECT_FALSE(parser.addChildToNode(name, "v", root)) << name;
+        EXPECT_FALSE(parser.addMapToNode(root, {{name, "v"}})) << name;
+        EXPECT_FALSE(parser.createNodeWithNameAndValue(name, "v", node)) << name;
+        EXPECT_FALSE(parser.addAttributeToNode(root, name, "v")) << name;
+        EXPECT_EQ(xmlElement(name, "v"), "") << name;
+    }
+    EXPECT_TRUE(parser.addAttributeToNode(root, "a", "1"));
+    EXPECT_TRUE(parser.addAttributeToNode(root, "a", "2"));
+    EXPECT_EQ(written(), kDeclaration + R"(<r a="2"/>)");
+    EXPECT_EQ(support::strictXmlComplaint(xmlRecord("r", {{"ok", "1"}, {"p:x", "2"}, {"1a", "3"}})), std::nullopt);
+}
+
+// A piece of a document, such as a message's data handed on to the page, reads alone as it read in its place.
+TEST_F(XMLParser2Test, WritesANodeWithTheNamespacesThatItsAncestorsDeclare) {
+    const std::string xml =
+        "<command xmlns:p='u' xmlns:q='v'><xmlData><p:data q:a='1'><p:x xmlns:p='w'/></p:data></xmlData></command>";
+    parse(xml);
+    std::string first;
+    std::string node;
+    EXPECT_TRUE(parser.getNodeFirstChildString(parser.getNodeForXQuery("//xmlData"), first));
+    EXPECT_TRUE(parser.getXMLStringOfNode(parser.getNodeForXQuery("//p:x"), node));
+    EXPECT_EQ(first, R"(<p:data q:a="1" xmlns:p="u" xmlns:q="v"><p:x xmlns:p="w"/></p:data>)");
+    EXPECT_EQ(node, R"(<p:x xmlns:p="w"/>)");
+    EXPECT_EQ(support::strictXmlComplaint(first), std::nullopt);
+    XMLParser2 again;
+    ASSERT_TRUE(again.initWithXMLString(xml));
+    std::string whole;
+    std::string original;
+    parser.getXMLString(whole);
+    again.getXMLString(original);
+    EXPECT_EQ(whole, original);
+}
+
 TEST_F(XMLParser2Test, ListsNodesInDocumentOrder) {
     parse("<r i='0'><a i='1'><b i='2'/></a><c i='3'/><b i='4'/></r>");
     const std::pair<const char*, std::vector<std::string>> cases[] = {
