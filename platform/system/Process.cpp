@@ -92,18 +92,17 @@ bool openOutput(Output output, FileDescriptor& readEnd, FileDescriptor& writeEnd
     return bool(writeEnd);
 }
 
-// The children this module waits for send no signal when they end, and only a wait with __WALL sees them.
-std::optional<int> reap(pid_t pid) {
-    int status = 0;
-    if (TEMP_FAILURE_RETRY(waitpid(pid, &status, __WALL)) != pid)
-        return std::nullopt;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
-}
-
-// Without reaping it.
-bool hasEnded(pid_t pid) {
+// The children this module waits for send no signal when they end, and only a wait with __WALL sees them. A host
+// that reaps every child of any kind may take one first: nothing that the module needs is lost then (see Launch). A
+// process descriptor, where there is one, names that child alone, where its number might by then name another.
+void reap(pid_t pid, const FileDescriptor& ending) {
     siginfo_t info{};
-    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT | __WALL) == 0 && info.si_pid == pid;
+    const auto byDescriptor = [&] {
+        return TEMP_FAILURE_RETRY(waitid(static_cast<idtype_t>(P_PIDFD), ending.get(), &info, WEXITED | __WALL));
+    };
+    // Kernels before 5.4 know no such wait.
+    if (!ending || (byDescriptor() != 0 && errno == EINVAL))
+        TEMP_FAILURE_RETRY(waitpid(pid, nullptr, __WALL));
 }
 
 // What is left in a pipe, without waiting for a writer that another process may be.
@@ -245,10 +244,13 @@ public:
             if (detached_)
                 pid = __clone(&Launch::child, childStack_, CLONE_VM | CLONE_VFORK, this);
             else
-                pid = __clone(&Launch::child, childStack_, CLONE_VM | CLONE_FILES | CLONE_FS, this);
+                pid = __clone(&Launch::child, childStack_, CLONE_VM | CLONE_FILES | CLONE_FS | CLONE_CHILD_CLEARTID,
+                              this, nullptr, nullptr, &running_);
         }
-        if (pid > 0 && !detached_)
-            awaitAnnouncement(pid);
+        if (pid > 0 && !detached_) {
+            ending_ = FileDescriptor(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+            awaitAnnouncement();
+        }
         const int error = pid < 0 ? errno : before;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         errno = error;
@@ -258,8 +260,17 @@ public:
     // Whether the environment could be read at all, while other threads kept changing it.
     bool isPrepared() const { return copied_; }
 
-    // The exit status of an awaited program, once its supervisor has been reaped.
-    int programStatus() const { return programStatus_; }
+    // Whether an awaited program's supervisor has ended. The kernel clears the word when it does, before anyone may
+    // reap it, so this holds also where the host has taken it.
+    bool hasEnded() const { return __atomic_load_n(&running_, __ATOMIC_ACQUIRE) == 0; }
+
+    // Readable once the supervisor has ended; nothing where the kernel has no process descriptors, or none was free.
+    const FileDescriptor& ending() const { return ending_; }
+
+    // The exit status of an awaited program, once its supervisor has ended; nothing where it did not wait for it.
+    std::optional<int> programStatus() const {
+        return hasEnded() && programEnded_ ? std::optional(programStatus_) : std::nullopt;
+    }
 
     const Report& report() const { return report_; }
 
@@ -314,8 +325,10 @@ private:
         if (detached_ || program < 0)
             endChild(0);
         int status = 0;
-        syscall(SYS_wait4, program, &status, __WALL, nullptr);
-        programStatus_ = status;
+        if (syscall(SYS_wait4, program, &status, __WALL, nullptr) == program) {
+            programStatus_ = status;
+            programEnded_ = true;
+        }
         endChild(0);
     }
 
@@ -325,8 +338,8 @@ private:
     }
 
     // Until the program runs or has failed to start, or its supervisor has died on the way.
-    void awaitAnnouncement(pid_t supervisor) {
-        while (__atomic_load_n(&announced_, __ATOMIC_ACQUIRE) == 0 && !hasEnded(supervisor)) {
+    void awaitAnnouncement() {
+        while (__atomic_load_n(&announced_, __ATOMIC_ACQUIRE) == 0 && !hasEnded()) {
             const timespec slice{.tv_sec = 0, .tv_nsec = 50'000'000};
             syscall(SYS_futex, &announced_, FUTEX_WAIT, 0, &slice, nullptr, 0);
         }
@@ -436,7 +449,10 @@ private:
     EffectiveIds own_{.user = kNoId, .group = kNoId};
     Report report_;
     int announced_ = 0;
+    int running_ = 1;  // Until the supervisor ends.
+    FileDescriptor ending_;
     int programStatus_ = 0;
+    bool programEnded_ = false;
     pid_t host_ = -1;
     bool hasIdentity_ = false;
     PlainIdentity identity_;
@@ -487,7 +503,7 @@ Child::Child(const Command& command, Mode mode) {
     awaited_ = mode == Mode::kAwaited && !failure_;
     if (!awaited_) {
         output_.reset();
-        reap(reaped_);
+        reap(reaped_, launch_->ending());
         launch_.reset();
     }
 }
@@ -509,11 +525,11 @@ std::optional<Outcome> Child::waitAtMost(std::chrono::milliseconds limit) {
 std::optional<Outcome> Child::finish(std::optional<std::chrono::steady_clock::time_point> deadline) {
     if (!std::exchange(awaited_, false))
         return std::nullopt;
-    const FileDescriptor ending(static_cast<int>(syscall(SYS_pidfd_open, reaped_, 0)));
+    const FileDescriptor& ending = launch_->ending();
     std::string output;
     bool killed = false;
     while (output_ || deadline) {
-        if (hasEnded(reaped_)) {
+        if (launch_->hasEnded()) {
             if (output_)
                 drain(output_, output);
             break;
@@ -539,13 +555,13 @@ std::optional<Outcome> Child::finish(std::optional<std::chrono::steady_clock::ti
             output_.reset();
     }
     output_.reset();
+    reap(reaped_, ending);
     // A supervisor that did not end by itself, as when the thread that started it has ended, knows no status.
-    const bool reaped = reap(reaped_) == 0;
-    const int status = launch_->programStatus();
+    const std::optional<int> status = launch_->programStatus();
     launch_.reset();
-    if (!reaped || killed)
+    if (!status || killed)
         return std::nullopt;
-    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status), std::move(output)};
+    return Outcome{WIFEXITED(*status) ? WEXITSTATUS(*status) : WTERMSIG(*status), std::move(output)};
 }
 
 bool actAs(std::optional<EffectiveIds> ids) {

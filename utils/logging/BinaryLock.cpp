@@ -1,6 +1,8 @@
 #include "utils/logging/BinaryLock.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace fenwo {
 namespace {
@@ -21,15 +23,29 @@ constexpr sembuf kGiveBack{kMutex, 1, SEM_UNDO};
 // The set is open to every user, so a holder may be a stranger who never lets go: a wait ends after this.
 constexpr timespec kLongestWait{.tv_sec = 2, .tv_nsec = 0};
 
-// All of the steps at one instant, or none of them; a step that would wait waits for `limit` at most.
+// All of the steps at one instant, or none of them; a step that would wait waits for `limit` at most in all, however
+// often a signal interrupts it.
 template <class... Steps>
 bool performWithin(const timespec* limit, int set, Steps... steps) {
     sembuf operations[] = {steps...};
-    int result = 0;
-    do {
-        result = semtimedop(set, operations, sizeof...(steps), limit);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          (limit ? std::chrono::seconds(limit->tv_sec) + std::chrono::nanoseconds(limit->tv_nsec)
+                                 : std::chrono::nanoseconds(0));
+    for (timespec left = limit ? *limit : timespec{};;) {
+        if (semtimedop(set, operations, sizeof...(steps), limit ? &left : nullptr) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+        if (limit) {
+            const auto remaining = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::nanoseconds(0));
+            if (remaining.count() == 0) {
+                errno = EAGAIN;
+                return false;
+            }
+            left = {.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(remaining).count(),
+                    .tv_nsec = (remaining % std::chrono::seconds(1)).count()};
+        }
+    }
 }
 
 template <class... Steps>

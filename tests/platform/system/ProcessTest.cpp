@@ -169,10 +169,11 @@ TEST(HostileHost, WaitsSeeTheirChildrenWhereTheHostIgnoresOrReapsEveryChild) {
         runsToTheEnd();
         std::signal(SIGCHLD, previous);
     }
-    {
-        SCOPED_TRACE("every child reaped");
-        const Meanwhile reaping([] {
-            if (waitpid(-1, nullptr, WNOHANG) <= 0)
+    // The second also reaps what sends no signal when it ends.
+    for (const int options : {WNOHANG, WNOHANG | __WALL}) {
+        SCOPED_TRACE(options == WNOHANG ? "every child reaped" : "every child of any kind reaped");
+        const Meanwhile reaping([options] {
+            if (waitpid(-1, nullptr, options) <= 0)
                 std::this_thread::sleep_for(100us);
         });
         runsToTheEnd();

@@ -1,5 +1,8 @@
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <list>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,28 @@ TEST_F(SharedLock, GivesUpOnAHolderThatNeverLetsGo) {
     });
     ASSERT_TRUE(eventually([&] { return semctl(kernelsSet(), 1, GETVAL) == 0; }));
     EXPECT_FALSE(support::Background([&] { return lock_.wait(); }).result());
+
+    // Signals that keep interrupting the wait, as a host's profiling timer does, make it no longer.
+    struct sigaction interrupting {};
+    interrupting.sa_handler = [](int) {};
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR2, &interrupting, &previous), 0);
+    BinaryLock interrupted;
+    ASSERT_TRUE(join(interrupted));
+    std::atomic<pthread_t> waiter = 0;
+    std::atomic<bool> gaveUp = false;
+    std::thread waiting([&] {
+        waiter = pthread_self();
+        EXPECT_FALSE(interrupted.wait());
+        gaveUp = true;
+    });
+    EXPECT_TRUE(eventually([&] {
+        if (const pthread_t thread = waiter)
+            pthread_kill(thread, SIGUSR2);
+        return gaveUp.load();
+    }));
+    waiting.join();
+    sigaction(SIGUSR2, &previous, nullptr);
 }
 
 TEST_F(SharedLock, IsFreedWhenItsHolderIsKilled) {

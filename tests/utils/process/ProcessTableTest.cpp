@@ -6,10 +6,12 @@
 
 #include <gmock/gmock.h>
 #include <linux/capability.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/ProcessTable.h"
 #include "tests/support/Forked.h"
 #include "tests/support/LogRecorder.h"
@@ -66,16 +68,19 @@ TEST_F(ProcessTable, CountsByNamePatternBundleFolderAndUser) {
 
 TEST_F(ProcessTable, CountsAStoppedOrUpdatedProcessButNoZombie) {
     const IdleProcess service(sandbox_, "Merix");
-    const auto signalAndAwait = [&](int number, int state) {
-        siginfo_t info{};
-        kill(service.pid(), number);
-        waitid(P_PID, service.pid(), &info, state | WNOWAIT);
-    };
-    signalAndAwait(SIGSTOP, WSTOPPED);
+    // The program is not a child of this process, which can't wait for it, and a signal takes effect some time after
+    // it is sent: later still on a loaded machine. The kernel is sure to stop or end it, so these waits need no limit.
+    kill(service.pid(), SIGSTOP);
+    for (std::string stat; stat.find(") T ") == stat.npos; std::this_thread::yield())
+        std::getline(std::ifstream("/proc/" + std::to_string(service.pid()) + "/stat"), stat);
     EXPECT_EQ(count("Merix"), 1U);
     fs::rename(sandbox_.copyProgram("/bin/sleep", "update"), sandbox_.path("Merix"));
     EXPECT_EQ(count("Merix"), 1U);
-    signalAndAwait(SIGKILL, WEXITED);
+    const platform::FileDescriptor ending(static_cast<int>(syscall(SYS_pidfd_open, service.pid(), 0)));
+    ASSERT_TRUE(ending);
+    kill(service.pid(), SIGKILL);
+    pollfd ended{.fd = ending.get(), .events = POLLIN};
+    ASSERT_EQ(TEMP_FAILURE_RETRY(poll(&ended, 1, -1)), 1);
     EXPECT_EQ(count("Merix"), 0U);
 
     sandbox_.setEnvironment("HOVI_ROOT", std::nullopt);
