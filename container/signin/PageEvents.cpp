@@ -160,10 +160,8 @@ bool PavaManager::followOtherPage(const std::string& url) {
 
 // A page that carries no outcome leaves the state as it is.
 void PavaManager::readOutcome(const std::string& url) {
-    if (state_ == WAITING_USER_TYPE3_SIGN_IN_SCREEN) {
-        window().showMainApplicationWindow();
-        showType3SignInView(false);
-    }
+    if (state_ == WAITING_USER_TYPE3_SIGN_IN_SCREEN)
+        leaveType3Window();
     showWaitingSpinner();
 
     const std::optional<std::string> code = parameter(url, "code");

@@ -166,12 +166,16 @@ bool PavaManager::handleType3WindowClose() {
         // On the way out the window only closes, and the workflow ends: nothing is shown or started.
         if (context_.quitInProgress)
             return endWorkflow(/*quitting=*/true);
-        window().showMainApplicationWindow();
-        showType3SignInView(false);
+        leaveType3Window();
         showWaitingSpinner();
         startWorkflow({});
     });
     return exists;
+}
+
+void PavaManager::leaveType3Window() {
+    window().showMainApplicationWindow();
+    showType3SignInView(false);
 }
 
 bool PavaManager::isType3WindowVisible() const {
@@ -190,6 +194,10 @@ void PavaManager::startWorkflow(const SignInRequest& request) {
         request_.zeltUrl = previous.zeltUrl;
         request_.delegatedUrl = previous.delegatedUrl;
     }
+    // A sign-in in the main window leaves no type3 page on screen to end it. One in the browser lets the type3 window
+    // go once its own page has loaded.
+    if (!type3ViewGuid_.get().empty() && request_.delegatedUrl.empty())
+        leaveType3Window();
     beginWorkflow(LOADING_SIGN_IN_SCREEN);
     executeStateMachine();
 }
@@ -278,6 +286,8 @@ void PavaManager::executeErrorState() {
         case ZELT_NETWORK_ERROR_STATE:
             if (state_ == LOADING_TYPE3_SIGN_IN_SCREEN || state_ == WAITING_USER_TYPE3_SIGN_IN_SCREEN) {
                 kLog.info("Error encountered while loading type3 :: changing the state to show sign in");
+                if (!type3ViewGuid_.get().empty())
+                    leaveType3Window();
                 changeState(LOADING_SIGN_IN_SCREEN);
             } else if (retryCount_++ >= kMostRetries) {
                 retryCount_ = 0;

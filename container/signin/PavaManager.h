@@ -103,6 +103,8 @@ private:
     void startWorkflow(const SignInRequest& request);
     void endWorkflow(bool quitting);
     void comeBack(bool needRefresh);
+    // The main window takes the type3 window's place again, and the type3 view goes.
+    void leaveType3Window();
     // Forgets the last workflow's outcome and errors, and enters `first`.
     void beginWorkflow(PavaStates first);
     void changeState(PavaStates state);

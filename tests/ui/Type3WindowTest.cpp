@@ -276,14 +276,53 @@ TEST_F(Type3Window, ALoadErrorFallsBackToTheEmbeddedPageWithoutCountingARetry) {
             pageLoads(kCompanyPage);
         host.take();
         pageFails("ERR_AUTH_PROXY_REQUIRED");
-        EXPECT_EQ(told(), reloaded("view-1")) << round;
+        EXPECT_EQ(told(), type3Dismissed() + reloaded("view-1")) << round;
     }
     EXPECT_EQ(host.log.count(40, "PavaManager", "Type3 login page load error"), 3);
     EXPECT_EQ(host.log.count(40, "PavaManager", "Type3 login page wait error"), 3);
     pageFails();
     EXPECT_EQ(told(), reloaded("view-1"));
     pageLoads(kLoginPage);
-    EXPECT_TRUE(type3Window()->isVisible());
+    EXPECT_EQ(type3Window(), nullptr);
+    EXPECT_TRUE(mainWindow()->isVisible());
+}
+
+// Once the workflow has gone back to the main window, the type3 window's page can neither keep the user from it nor
+// end the sign-in that runs there.
+TEST_F(Type3Window, GoesWhenTheWorkflowStartsAgainInTheMainWindow) {
+    ViewCallbackFn type3 = nullptr;
+    const struct {
+        const char* way;
+        std::function<void()> action;
+    } ways[] = {
+        {"its page fails",
+         [&] {
+             std::swap(callback, type3);
+             pageFails();
+             std::swap(callback, type3);
+         }},
+        {"a new workflow starts", [&] { start(); }},
+    };
+    for (const auto& [way, action] : ways) {
+        SCOPED_TRACE(way);
+        reachLoginPage();
+        pageLoads(kType3Page);
+        type3 = ViewRequest(host).callback();
+        type3("OnLoadEnd", kCompanyPage.c_str());
+        ASSERT_TRUE(type3Window()->isVisible());
+        action();
+        ASSERT_TRUE(eventually([] { return !type3Window(); }));
+        settle();
+        EXPECT_TRUE(mainWindow()->isVisible());
+        pageLoads(kLoginPage);
+        host.take();
+
+        type3("OnLoadEnd", (kService + "?code=abc").c_str());
+        EXPECT_THAT(told(), IsEmpty());
+        EXPECT_EQ(state(), "WAITING_USER_SIGN_IN_RESPONSE");
+        send("CloseSignInView");
+        host.take();
+    }
 }
 
 TEST_F(Type3Window, GivesWayToASignInInTheBrowser) {
