@@ -77,6 +77,8 @@ void PavaManager::showSignInWorkflow(const SignInRequest& request) {
 void PavaManager::loadJumpUrlScreen(const std::string& url) {
     takeTurn([this, url] {
         kLog.info("loadJumpUrlScreen jumpUrl: %s", url);
+        if (!type3ViewGuid_.get().empty())
+            leaveType3Window();
         beginWorkflow(LOADING_JUMP_URL_SCREEN);
         createSignInView(url);
         showWaitingSpinner();
@@ -194,8 +196,8 @@ void PavaManager::startWorkflow(const SignInRequest& request) {
         request_.zeltUrl = previous.zeltUrl;
         request_.delegatedUrl = previous.delegatedUrl;
     }
-    // A sign-in in the main window leaves no type3 page on screen to end it. One in the browser lets the type3 window
-    // go once its own page has loaded.
+    // A sign-in in the main window, as a single page there, leaves no type3 page on screen to end it. One in the
+    // browser lets the type3 window go once its own page has loaded.
     if (!type3ViewGuid_.get().empty() && request_.delegatedUrl.empty())
         leaveType3Window();
     beginWorkflow(LOADING_SIGN_IN_SCREEN);

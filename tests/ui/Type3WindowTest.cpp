@@ -5,6 +5,7 @@
 #include "tests/container/signin/SignInTest.h"
 #include "tests/support/ViewRequest.h"
 #include "tests/support/Widgets.h"
+#include "utils/xml/XMLText.h"
 
 namespace signin {
 namespace {
@@ -302,6 +303,10 @@ TEST_F(Type3Window, GoesWhenTheWorkflowStartsAgainInTheMainWindow) {
              std::swap(callback, type3);
          }},
         {"a new workflow starts", [&] { start(); }},
+        {"a single page is asked for",
+         [&] {
+             send("CreateZeltView", "<ZeltViewXml>" + FenwoUtils::xmlElement("ZeltUrl", kLoginPage) + "</ZeltViewXml>");
+         }},
     };
     for (const auto& [way, action] : ways) {
         SCOPED_TRACE(way);
