@@ -192,6 +192,8 @@ TEST_F(Type3Window, ItsMenuItemsComeBackWhenItClosesMinimised) {
         [] { send("HideUI"); },
         [this] { pageLoads(kService + "?code=abc"); },
         [this] { pageLoads(kType3Page); },
+        [this] { pageFails(); },
+        [this] { start(); },
     };
     for (const auto& way : ways) {
         reachType3Page();
