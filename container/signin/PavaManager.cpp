@@ -98,9 +98,10 @@ void PavaManager::endWorkflow(bool quitting) {
     if (loadTimer_)
         endTimer();
     if (!type3ViewGuid_.get().empty()) {
-        if (!quitting)
-            window().showMainApplicationWindow();
-        showType3SignInView(false);
+        if (quitting)
+            showType3SignInView(false);
+        else
+            leaveType3Window();
     }
     if (!signInViewGuid_.get().empty()) {
         if (!quitting)
@@ -175,8 +176,13 @@ bool PavaManager::handleType3WindowClose() {
     return exists;
 }
 
+// A type3 window that waits for a show, since the user hid the application while its page loaded, gives way to a main
+// window that waits as well.
 void PavaManager::leaveType3Window() {
-    window().showMainApplicationWindow();
+    if (window().isApplicationHidden())
+        kLog.info("leaveType3Window: the application is hidden, so the main window waits to be shown");
+    else
+        window().showMainApplicationWindow();
     showType3SignInView(false);
 }
 

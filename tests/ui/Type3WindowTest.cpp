@@ -134,6 +134,44 @@ TEST_F(Type3Window, AHideWhileItsPageLoadsHoldsUntilAShow) {
     }
 }
 
+// Nothing that ends the held window's sign-in is a request to show the application.
+TEST_F(Type3Window, WhatEndsItWhileItWaitsForAShowLeavesTheApplicationHidden) {
+    ViewCallbackFn type3 = nullptr;
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"its page signs in", [&] { type3("OnLoadEnd", (kService + "?code=abc").c_str()); }},
+        {"its page fails",
+         [&] {
+             std::swap(callback, type3);
+             pageFails();
+             std::swap(callback, type3);
+         }},
+        {"a new sign-in starts", [&] { start(); }},
+        {"the sign-in view is closed", [] { send("CloseSignInView"); }},
+        {"sign-in completes", [] { send("SignInComplete"); }},
+    };
+    for (const auto& [end, action] : ends) {
+        SCOPED_TRACE(end);
+        reachLoginPage();
+        pageLoads(kType3Page);
+        type3 = ViewRequest(host).callback();
+        send("HideUI");
+        settle();
+        type3("OnLoadEnd", kCompanyPage.c_str());
+        settle();
+        ASSERT_FALSE(type3Window()->isVisible());
+        action();
+        settle();
+        EXPECT_EQ(type3Window(), nullptr);
+        EXPECT_FALSE(mainWindow()->isVisible());
+        EXPECT_EQ(send("IsHoviVisible"), "false");
+        send("CloseSignInView");
+        send("ShowContainerWindow");
+        settle();
+        EXPECT_TRUE(mainWindow()->isVisible());
+        host.take();
+    }
+}
+
 TEST_F(Type3Window, QuittingClosesItAndStartsNothing) {
     reachType3Page();
     ASSERT_TRUE(type3Window()->isVisible());
