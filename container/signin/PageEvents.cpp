@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "container/ApplicationContext.h"
@@ -96,7 +95,7 @@ bool PavaManager::isCurrentView(std::uint64_t view) const {
 void PavaManager::handleUIEvents(PavaUIEvent event, const std::string& xml) {
     kLog.info("handleUIEvents => %d", event);
     endTimer();
-    loadReplaced_ = false;
+    loadsReplaced_ = 0;
     const std::string url = Request(xml).text("//msgData/data");
     // The failure that led to the engine's error page is reported by itself.
     if (event != PAGE_LOAD_ENDED || url.starts_with(product::kErrorPagePrefix))
@@ -160,10 +159,8 @@ bool PavaManager::followOtherPage(const std::string& url) {
 
 // A page that carries no outcome leaves the state as it is.
 void PavaManager::readOutcome(const std::string& url) {
-    if (state_ == WAITING_USER_TYPE3_SIGN_IN_SCREEN) {
-        window().showMainApplicationWindow();
-        showType3SignInView(false);
-    }
+    if (state_ == WAITING_USER_TYPE3_SIGN_IN_SCREEN)
+        leaveType3Window();
     showWaitingSpinner();
 
     const std::optional<std::string> code = parameter(url, "code");
@@ -206,7 +203,9 @@ void PavaManager::handleJORVErrorEvent(const std::string& xml) {
     const std::string code = error.text("//error/errorCode");
     const std::string message = error.text("//error/errorMsg");
     // The new page is still to come, and its timer runs on.
-    if (std::exchange(loadReplaced_, false) && code == kAborted) {
+    const bool replaced = code == kAborted && loadsReplaced_ > 0;
+    loadsReplaced_ = replaced ? loadsReplaced_ - 1 : 0;
+    if (replaced) {
         kLog.info("The abort of the load that the view's new page replaced is no error");
         return;
     }

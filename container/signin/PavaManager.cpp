@@ -77,6 +77,8 @@ void PavaManager::showSignInWorkflow(const SignInRequest& request) {
 void PavaManager::loadJumpUrlScreen(const std::string& url) {
     takeTurn([this, url] {
         kLog.info("loadJumpUrlScreen jumpUrl: %s", url);
+        if (!type3ViewGuid_.get().empty())
+            leaveType3Window();
         beginWorkflow(LOADING_JUMP_URL_SCREEN);
         createSignInView(url);
         showWaitingSpinner();
@@ -96,9 +98,10 @@ void PavaManager::endWorkflow(bool quitting) {
     if (loadTimer_)
         endTimer();
     if (!type3ViewGuid_.get().empty()) {
-        if (!quitting)
-            window().showMainApplicationWindow();
-        showType3SignInView(false);
+        if (quitting)
+            showType3SignInView(false);
+        else
+            leaveType3Window();
     }
     if (!signInViewGuid_.get().empty()) {
         if (!quitting)
@@ -166,12 +169,21 @@ bool PavaManager::handleType3WindowClose() {
         // On the way out the window only closes, and the workflow ends: nothing is shown or started.
         if (context_.quitInProgress)
             return endWorkflow(/*quitting=*/true);
-        window().showMainApplicationWindow();
-        showType3SignInView(false);
+        leaveType3Window();
         showWaitingSpinner();
         startWorkflow({});
     });
     return exists;
+}
+
+// A type3 window that waits for a show, since the user hid the application while its page loaded, gives way to a main
+// window that waits as well.
+void PavaManager::leaveType3Window() {
+    if (window().isApplicationHidden())
+        kLog.info("leaveType3Window: the application is hidden, so the main window waits to be shown");
+    else
+        window().showMainApplicationWindow();
+    showType3SignInView(false);
 }
 
 bool PavaManager::isType3WindowVisible() const {
@@ -190,6 +202,10 @@ void PavaManager::startWorkflow(const SignInRequest& request) {
         request_.zeltUrl = previous.zeltUrl;
         request_.delegatedUrl = previous.delegatedUrl;
     }
+    // A sign-in in the main window, as a single page there, leaves no type3 page on screen to end it. One in the
+    // browser lets the type3 window go once its own page has loaded.
+    if (!type3ViewGuid_.get().empty() && request_.delegatedUrl.empty())
+        leaveType3Window();
     beginWorkflow(LOADING_SIGN_IN_SCREEN);
     executeStateMachine();
 }
@@ -278,6 +294,8 @@ void PavaManager::executeErrorState() {
         case ZELT_NETWORK_ERROR_STATE:
             if (state_ == LOADING_TYPE3_SIGN_IN_SCREEN || state_ == WAITING_USER_TYPE3_SIGN_IN_SCREEN) {
                 kLog.info("Error encountered while loading type3 :: changing the state to show sign in");
+                if (!type3ViewGuid_.get().empty())
+                    leaveType3Window();
                 changeState(LOADING_SIGN_IN_SCREEN);
             } else if (retryCount_++ >= kMostRetries) {
                 retryCount_ = 0;

@@ -103,6 +103,8 @@ private:
     void startWorkflow(const SignInRequest& request);
     void endWorkflow(bool quitting);
     void comeBack(bool needRefresh);
+    // The main window takes the type3 window's place again, and the type3 view goes.
+    void leaveType3Window();
     // Forgets the last workflow's outcome and errors, and enters `first`.
     void beginWorkflow(PavaStates first);
     void changeState(PavaStates state);
@@ -159,8 +161,8 @@ private:
     int retryCount_ = 0;
     // From "DialogShown" to "DialogHidden": the sign-in view stays hidden, so that it does not cover the dialog.
     bool dialogOpen_ = false;
-    // The view got a new page while it loaded one, whose end the engine then reports as aborted.
-    bool loadReplaced_ = false;
+    // The loads that a new page replaced in the view, each of whose ends the engine then reports as aborted.
+    int loadsReplaced_ = 0;
     // Held while their views exist; an event through a callback released since changes nothing.
     std::unique_ptr<engine::ViewCallback> signInCallback_;
     std::unique_ptr<engine::ViewCallback> type3Callback_;

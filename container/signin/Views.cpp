@@ -33,7 +33,7 @@ void PavaManager::createSignInView(const std::string& url) {
         return;
 
     const std::string earlier = signInViewGuid_.get();
-    loadReplaced_ = !earlier.empty() && loadTimer_;
+    loadsReplaced_ = !earlier.empty() && loadTimer_ ? loadsReplaced_ + 1 : 0;
     // A page loaded anew into the view that there is keeps its callback.
     if (earlier.empty() || !signInCallback_)
         signInCallback_ = viewCallback("sign-in view");

@@ -5,6 +5,7 @@
 #include "tests/container/signin/SignInTest.h"
 #include "tests/support/ViewRequest.h"
 #include "tests/support/Widgets.h"
+#include "utils/xml/XMLText.h"
 
 namespace signin {
 namespace {
@@ -133,6 +134,44 @@ TEST_F(Type3Window, AHideWhileItsPageLoadsHoldsUntilAShow) {
     }
 }
 
+// Nothing that ends the held window's sign-in is a request to show the application.
+TEST_F(Type3Window, WhatEndsItWhileItWaitsForAShowLeavesTheApplicationHidden) {
+    ViewCallbackFn type3 = nullptr;
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"its page signs in", [&] { type3("OnLoadEnd", (kService + "?code=abc").c_str()); }},
+        {"its page fails",
+         [&] {
+             std::swap(callback, type3);
+             pageFails();
+             std::swap(callback, type3);
+         }},
+        {"a new sign-in starts", [&] { start(); }},
+        {"the sign-in view is closed", [] { send("CloseSignInView"); }},
+        {"sign-in completes", [] { send("SignInComplete"); }},
+    };
+    for (const auto& [end, action] : ends) {
+        SCOPED_TRACE(end);
+        reachLoginPage();
+        pageLoads(kType3Page);
+        type3 = ViewRequest(host).callback();
+        send("HideUI");
+        settle();
+        type3("OnLoadEnd", kCompanyPage.c_str());
+        settle();
+        ASSERT_FALSE(type3Window()->isVisible());
+        action();
+        settle();
+        EXPECT_EQ(type3Window(), nullptr);
+        EXPECT_FALSE(mainWindow()->isVisible());
+        EXPECT_EQ(send("IsHoviVisible"), "false");
+        send("CloseSignInView");
+        send("ShowContainerWindow");
+        settle();
+        EXPECT_TRUE(mainWindow()->isVisible());
+        host.take();
+    }
+}
+
 TEST_F(Type3Window, QuittingClosesItAndStartsNothing) {
     reachType3Page();
     ASSERT_TRUE(type3Window()->isVisible());
@@ -191,6 +230,8 @@ TEST_F(Type3Window, ItsMenuItemsComeBackWhenItClosesMinimised) {
         [] { send("HideUI"); },
         [this] { pageLoads(kService + "?code=abc"); },
         [this] { pageLoads(kType3Page); },
+        [this] { pageFails(); },
+        [this] { start(); },
     };
     for (const auto& way : ways) {
         reachType3Page();
@@ -276,14 +317,57 @@ TEST_F(Type3Window, ALoadErrorFallsBackToTheEmbeddedPageWithoutCountingARetry) {
             pageLoads(kCompanyPage);
         host.take();
         pageFails("ERR_AUTH_PROXY_REQUIRED");
-        EXPECT_EQ(told(), reloaded("view-1")) << round;
+        EXPECT_EQ(told(), type3Dismissed() + reloaded("view-1")) << round;
     }
     EXPECT_EQ(host.log.count(40, "PavaManager", "Type3 login page load error"), 3);
     EXPECT_EQ(host.log.count(40, "PavaManager", "Type3 login page wait error"), 3);
     pageFails();
     EXPECT_EQ(told(), reloaded("view-1"));
     pageLoads(kLoginPage);
-    EXPECT_TRUE(type3Window()->isVisible());
+    EXPECT_EQ(type3Window(), nullptr);
+    EXPECT_TRUE(mainWindow()->isVisible());
+}
+
+// Once the workflow has gone back to the main window, the type3 window's page can neither keep the user from it nor
+// end the sign-in that runs there.
+TEST_F(Type3Window, GoesWhenTheWorkflowStartsAgainInTheMainWindow) {
+    ViewCallbackFn type3 = nullptr;
+    const struct {
+        const char* way;
+        std::function<void()> action;
+    } ways[] = {
+        {"its page fails",
+         [&] {
+             std::swap(callback, type3);
+             pageFails();
+             std::swap(callback, type3);
+         }},
+        {"a new workflow starts", [&] { start(); }},
+        {"a single page is asked for",
+         [&] {
+             send("CreateZeltView", "<ZeltViewXml>" + FenwoUtils::xmlElement("ZeltUrl", kLoginPage) + "</ZeltViewXml>");
+         }},
+    };
+    for (const auto& [way, action] : ways) {
+        SCOPED_TRACE(way);
+        reachLoginPage();
+        pageLoads(kType3Page);
+        type3 = ViewRequest(host).callback();
+        type3("OnLoadEnd", kCompanyPage.c_str());
+        ASSERT_TRUE(type3Window()->isVisible());
+        action();
+        ASSERT_TRUE(eventually([] { return !type3Window(); }));
+        settle();
+        EXPECT_TRUE(mainWindow()->isVisible());
+        pageLoads(kLoginPage);
+        host.take();
+
+        type3("OnLoadEnd", (kService + "?code=abc").c_str());
+        EXPECT_THAT(told(), IsEmpty());
+        EXPECT_EQ(state(), "WAITING_USER_SIGN_IN_RESPONSE");
+        send("CloseSignInView");
+        host.take();
+    }
 }
 
 TEST_F(Type3Window, GivesWayToASignInInTheBrowser) {

@@ -54,12 +54,19 @@ TEST_F(SignInErrors, EachWorkflowRetriesFiveTimesBeforeTheNoNetworkNotice) {
 TEST_F(SignInErrors, TheAbortOfALoadThatANewPageReplacedIsNoError) {
     const std::string aborted =
         FenwoUtils::xmlRecord("error", {{"errorCode", "-3"}, {"errorMsg", "ERR_ABORTED"}, {"url", kLoginPage}});
-    const std::function<void()> restarts[] = {
-        [&] { start(); },
-        [&] {
-            send("DialogShown");
-            send("DialogHidden", "<needRefresh>true</needRefresh>");
-        },
+    // Each replaces as many loads as it says.
+    const std::pair<int, std::function<void()>> restarts[] = {
+        {1, [&] { start(); }},
+        {1,
+         [&] {
+             send("DialogShown");
+             send("DialogHidden", "<needRefresh>true</needRefresh>");
+         }},
+        {2,
+         [&] {
+             start();
+             start();
+         }},
     };
     // A load that nothing replaced has failed, whatever the code.
     start();
@@ -68,12 +75,13 @@ TEST_F(SignInErrors, TheAbortOfALoadThatANewPageReplacedIsNoError) {
     EXPECT_EQ(told(), reloaded("view-1"));
     send("CloseSignInView");
 
-    for (const auto& restart : restarts) {
+    for (const auto& [replaced, restart] : restarts) {
         start();
         restart();
         host.take();
-        EXPECT_EQ(callback("CEF_ERROR", aborted.c_str()), 0);
-        EXPECT_THAT(told(), IsEmpty());
+        for (int load = 0; load < replaced; ++load)
+            EXPECT_EQ(callback("CEF_ERROR", aborted.c_str()), 0);
+        EXPECT_THAT(told(), IsEmpty()) << replaced;
         EXPECT_TRUE(timersComeTo(1)) << "the new page is still awaited";
         pageLoads(kLoginPage);
         EXPECT_EQ(state(), "WAITING_USER_SIGN_IN_RESPONSE");
