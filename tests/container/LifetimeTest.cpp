@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include "container/ApplicationContext.h"
+#include "container/ContainerMessageManager.h"
 #include "tests/support/Background.h"
 #include "tests/support/ModuleRig.h"
 #include "tests/support/Programs.h"
@@ -225,6 +227,40 @@ TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
         EXPECT_THAT(sandbox.settledCallsOf("xdg-open"), IsEmpty());
         EXPECT_THAT(transcript(host), IsEmpty());
     }
+}
+
+TEST_F(Lifetime, AMessageOfAnEndedModuleReachesNoHandlerOfTheNextOne) {
+    const std::string menu =
+        "<menu><menuList><menu><id>File</id><title>File</title><menuList/></menu></menuList></menu>";
+    startUp();
+    const auto ended = ApplicationContext::RunningInstance();
+    restart();
+    send("StartCreateWindowWorkflow", startWorkflowData());
+    send("StartWorkflow", startWorkflowData());
+    send("CreateAppMenu", menu);
+    host.take();
+    const std::string icon = send("CurrentNotificationIcon");
+
+    // As a message does that began in the ended module and looks its handler up once the next one has registered.
+    {
+        const ApplicationContext::Pin late(ended);
+        for (const auto& [message, data] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"ChangeNotificationIcon", "<NotificationIconData><iconType>badge</iconType></NotificationIconData>"},
+                 {"CreateAppMenu", "<menu><menuList/></menu>"},
+                 {"AppMenuClick", "<data><id>kClose</id></data>"},
+             }) {
+            AppletMessageOutput output;
+            EXPECT_FALSE(ContainerMessageManager::GetInstance()->AppletMessageManager::processMessage(
+                message, data, output, MessageObject("Applet", message, data)))
+                << message;
+        }
+    }
+    settle();
+    EXPECT_EQ(send("CurrentNotificationIcon"), icon);
+    EXPECT_EQ(menuOutline(), "File()");
+    EXPECT_TRUE(isShown("mainWindow"));
+    EXPECT_THAT(transcript(host), IsEmpty());
+    finalizeModule();
 }
 
 }  // namespace
