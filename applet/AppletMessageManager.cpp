@@ -61,7 +61,12 @@ bool AppletMessageManager::finalize(const char*) {
 
 bool AppletMessageManager::processMessage(const std::string& message, const std::string& xmlData,
                                           AppletMessageOutput& output, const MessageObject& messageObject) {
-    if (const auto entry = lookUp(mFunctionMapper, message); entry.handler) {
+    const auto entry = lookUp(mFunctionMapper, message);
+    if (entry.owner && entry.owner != platform::Liveness::current()) {
+        kLog.debug("WARN: %s message belongs to a module that this message does not act for", message);
+        return false;
+    }
+    if (entry.handler) {
         const auto bound = entry.object ? entry.object->lock() : nullptr;
         if (AppletMessageManager* manager = entry.object ? bound.get() : this) {
             output = (manager->*entry.handler)(xmlData);
@@ -69,20 +74,20 @@ bool AppletMessageManager::processMessage(const std::string& message, const std:
         }
     }
     // A handler of the whole message only ever runs on the receiver.
-    if (const auto entry = lookUp(mFunctionMessageObjectMapper, message); entry.handler && !entry.object) {
-        output = (this->*entry.handler)(messageObject);
+    if (const auto whole = lookUp(mFunctionMessageObjectMapper, message); whole.handler && !whole.object) {
+        output = (this->*whole.handler)(messageObject);
         return true;
     }
     kLog.debug("WARN: %s message is not defined", message);
     return false;
 }
 
-// A registration made for an owner that has ended changes nothing, so a late message of an ended module cannot take
-// a name from the module that runs now. It is asked under the table's lock: a later module, which began once the
-// earlier one had ended, registers after it.
+// A registration made for an owner that has ended, or by a thread that acts for one, changes nothing, so a late
+// message of an ended module cannot take a name from the module that runs now. It is asked under the table's lock: a
+// later module, which began once the earlier one had ended, registers after it.
 void AppletMessageManager::store(const char* name, const FunctionMapperEntry<std::string>& entry) {
     mFunctionMapper.with([&](auto& entries) {
-        if (platform::Liveness::mayAct())
+        if (platform::Liveness::mayAct() && (!entry.owner || entry.owner->live()))
             entries[name] = entry;
     });
 }

@@ -16,6 +16,10 @@
 
 class AppletMessageManager;
 
+namespace platform {
+class Liveness;
+}
+
 // The module's default manager: never null, and the same on every call. The room above this one defines it.
 HOVI_EXPORT AppletMessageManager* GetMessageManager();
 
@@ -34,6 +38,8 @@ struct FunctionMapperEntry {
     AppletMessageOutput (AppletMessageManager::*handler)(const Argument&) = nullptr;
     // The manager that the handler runs on; without one, it runs on the manager that received the message.
     std::optional<std::weak_ptr<AppletMessageManager>> object;
+    // When set, only a thread that acts for this owner finds the entry (see platform::Liveness).
+    const platform::Liveness* owner = nullptr;
 };
 
 class AppletMessageManager {
@@ -92,12 +98,14 @@ protected:
         store(name, FunctionMapperEntry<Argument>{static_cast<Handler>(handler), std::nullopt});
     }
 
-    // The handler runs on `object`. The entry goes away with the object, and keeps it alive during a call.
+    // The handler runs on `object`. The entry goes away with the object, and keeps it alive during a call. An object
+    // that belongs to an `owner` is reached only by a message that acts for that owner: the table is the whole
+    // process's, and a message of an ended owner finds nothing of the one that registered the name after it.
     template <class Manager, class Argument>
     static void registerHandler(const char* name, AppletMessageOutput (Manager::*handler)(const Argument&),
-                                const std::shared_ptr<Manager>& object) {
+                                const std::shared_ptr<Manager>& object, const platform::Liveness* owner = nullptr) {
         using Handler = decltype(FunctionMapperEntry<Argument>::handler);
-        store(name, FunctionMapperEntry<Argument>{static_cast<Handler>(handler), object});
+        store(name, FunctionMapperEntry<Argument>{static_cast<Handler>(handler), object, owner});
     }
 
 private:

@@ -94,9 +94,10 @@ HOVI_EXPORT const char* processMessage(const MessageStruct* message, FreeReplyFn
  * A message that comes after it is still answered, but by a module that has ended: it sends the host nothing, opens
  * no window, starts no thread and leaves the desktop service alone, even when initialize() comes while it is being
  * handled. So does a message that was under way when finalize() began, from that moment on: a dialog that finalize()
- * cancels reports nothing, and nothing that such a message stores reaches the next module's preferences. A message
- * that the host delivers from inside a send belongs to the module that is current as it begins, so the host may call
- * finalize() and initialize() there. A second finalize() does nothing. initialize() brings the module back.
+ * cancels reports nothing, and nothing that such a message stores reaches the next module's preferences, window, menu
+ * or status icon. A message that the host delivers from inside a send belongs to the module that is current as it
+ * begins, so the host may call finalize() and initialize() there. A second finalize() does nothing. initialize()
+ * brings the module back.
  * [any thread, while the main thread runs its loop or is the caller] Calls still under way on other threads run to
  * their end; unload the module only when they have returned. */
 HOVI_EXPORT bool finalize(const char* text);

@@ -122,7 +122,7 @@ bool ContainerMessageManager::initialize(const char* commandLineXml, Initializat
             [&](auto handler) {
                 if constexpr (std::is_same_v<decltype(handler), StatusIconHandler>) {
                     context = ApplicationContext::StartInstance();
-                    registerHandler(row.first, handler, context->share(context->getStatusBarManager()));
+                    registerHandler(row.first, handler, context->share(context->getStatusBarManager()), context.get());
                 } else {
                     registerHandler(row.first, handler);
                 }

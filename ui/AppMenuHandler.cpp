@@ -44,11 +44,11 @@ AppMenuHandler::AppMenuHandler(ApplicationContext& context)
 
 bool AppMenuHandler::initializeAppMenu() {
     const auto self = context_.share(this);
-    registerHandler("CreateAppMenu", &AppMenuHandler::OnCreateAppMenu, self);
-    registerHandler("UpdateAppMenu", &AppMenuHandler::OnUpdateAppMenu, self);
-    registerHandler("DeleteAppMenu", &AppMenuHandler::OnDeleteAppMenu, self);
-    registerHandler("AppMenuClick", &AppMenuHandler::OnAppMenuClick, self);
-    registerHandler("RegisterHiddenShortcuts", &AppMenuHandler::OnRegisterHiddenShortcuts, self);
+    registerHandler("CreateAppMenu", &AppMenuHandler::OnCreateAppMenu, self, &context_);
+    registerHandler("UpdateAppMenu", &AppMenuHandler::OnUpdateAppMenu, self, &context_);
+    registerHandler("DeleteAppMenu", &AppMenuHandler::OnDeleteAppMenu, self, &context_);
+    registerHandler("AppMenuClick", &AppMenuHandler::OnAppMenuClick, self, &context_);
+    registerHandler("RegisterHiddenShortcuts", &AppMenuHandler::OnRegisterHiddenShortcuts, self, &context_);
     return true;
 }
 

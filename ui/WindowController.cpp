@@ -8,10 +8,10 @@
 
 bool WindowController::initialize(const char*, InitializationStructure*) {
     const auto self = context_.share(this);
-    registerHandler("GetMainWindowPtr", &WindowController::GetMainWindowPtr, self);
-    registerHandler("ShowContainerWindow", &WindowController::ShowContainerWindow, self);
-    registerHandler("TopNavDragStart", &WindowController::OnTopNavDragStart, self);
-    registerHandler("TopNavDoubleClick", &WindowController::OnTopNavDoubleClick, self);
+    registerHandler("GetMainWindowPtr", &WindowController::GetMainWindowPtr, self, &context_);
+    registerHandler("ShowContainerWindow", &WindowController::ShowContainerWindow, self, &context_);
+    registerHandler("TopNavDragStart", &WindowController::OnTopNavDragStart, self, &context_);
+    registerHandler("TopNavDoubleClick", &WindowController::OnTopNavDoubleClick, self, &context_);
     return true;
 }
 

@@ -2,13 +2,21 @@
 // began in: once that one has ended, it sends, starts, stores and shows nothing, and the next module is left alone.
 #include <condition_variable>
 #include <filesystem>
+#include <future>
+#include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 
+#include "container/ApplicationContext.h"
+#include "container/ContainerMessageManager.h"
 #include "tests/support/Background.h"
 #include "tests/support/ModuleRig.h"
 #include "tests/support/Programs.h"
+#include "tests/support/Script.h"
 #include "tests/support/Transcript.h"
 #include "tests/support/Widgets.h"
 #include "utils/files/FileUtils.h"
@@ -224,6 +232,108 @@ TEST_F(Lifetime, TheFileBrowserAndTheWindowAreLeftAloneOnceFinalizeHasBegun) {
         EXPECT_EQ(send(message, data), "false");
         EXPECT_THAT(sandbox.settledCallsOf("xdg-open"), IsEmpty());
         EXPECT_THAT(transcript(host), IsEmpty());
+    }
+}
+
+TEST_F(Lifetime, AMessageOfAnEndedModuleReachesNoHandlerOfTheNextOne) {
+    const std::string menu =
+        "<menu><menuList><menu><id>File</id><title>File</title><menuList/></menu></menuList></menu>";
+    startUp();
+    const auto ended = ApplicationContext::RunningInstance();
+    restart();
+    send("StartCreateWindowWorkflow", startWorkflowData());
+    send("StartWorkflow", startWorkflowData());
+    send("CreateAppMenu", menu);
+    host.take();
+    const std::string icon = send("CurrentNotificationIcon");
+
+    // As a message does that began in the ended module and looks its handler up once the next one has registered.
+    {
+        const ApplicationContext::Pin late(ended);
+        for (const auto& [message, data] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"ChangeNotificationIcon", "<NotificationIconData><iconType>badge</iconType></NotificationIconData>"},
+                 {"CreateAppMenu", "<menu><menuList/></menu>"},
+                 {"AppMenuClick", "<data><id>kClose</id></data>"},
+             }) {
+            AppletMessageOutput output;
+            EXPECT_FALSE(ContainerMessageManager::GetInstance()->AppletMessageManager::processMessage(
+                message, data, output, MessageObject("Applet", message, data)))
+                << message;
+        }
+    }
+    settle();
+    EXPECT_EQ(send("CurrentNotificationIcon"), icon);
+    EXPECT_EQ(menuOutline(), "File()");
+    EXPECT_TRUE(isShown("mainWindow"));
+    EXPECT_THAT(transcript(host), IsEmpty());
+    finalizeModule();
+}
+
+// Every message that the page may send, and every page event, held in each send that it makes in turn while the host
+// ends the module and starts the next one, and then let go.
+TEST_F(Lifetime, EveryMessageAndPageEventHeldAcrossARestartLeaveTheNextModuleAlone) {
+    // Each step, with the steps of its script before it.
+    std::vector<std::pair<std::string, std::string>> steps;
+    std::set<std::string> seen;
+    for (const std::string& script : sampleScripts()) {
+        std::istringstream lines(script);
+        std::string before;
+        for (std::string line; std::getline(lines, line); before += line + "\n") {
+            const std::string name = line.substr(0, line.find(' '));
+            // A dialog holds its thread until someone closes it; the dialogs' own tests end the module meanwhile.
+            const bool dialog =
+                name == "ShowFilePickerDialog" || name == "ShowSaveDialog" || name == "ShowAuthenticationPrompt";
+            const bool event = name.find(':') != std::string::npos;
+            if (name != "wait" && !dialog && (event || seen.insert(name).second))
+                steps.emplace_back(event ? before : "", line);
+        }
+    }
+
+    const auto mainThread = std::this_thread::get_id();
+    for (const auto& [before, text] : steps) {
+        const std::string& step = text;  // a lambda cannot take a structured binding
+        bool held = true;
+        for (int moment = 0; held; ++moment) {
+            SCOPED_TRACE(step + " held in send " + std::to_string(moment));
+            startUp();
+            playScript(*this, before);
+            Gate gate;
+            std::atomic<int> sends = 0;
+            host.onEverySend([&] {
+                if (std::this_thread::get_id() != mainThread && sends++ == moment)
+                    gate.pass();
+            });
+            auto done = std::async(std::launch::async, [&] { playScript(*this, step); });
+            EXPECT_TRUE(eventually([&] { return gate.reached() || done.wait_for(0s) == std::future_status::ready; }));
+            held = gate.reached();
+            std::string icon;
+            std::size_t browsersOpened = 0;
+            if (held) {
+                restart();
+                preferences.set({{"windowSize", "1100:700"}, {"windowMode", "maximized"}});
+                send("StartCreateWindowWorkflow", startWorkflowData());
+                send("StartWorkflow", startWorkflowData());
+                settle();
+                host.take();
+                icon = send("CurrentNotificationIcon");
+                browsersOpened = sandbox.callsOf("xdg-open").size();
+                gate.release();
+            }
+            EXPECT_TRUE(eventually([&] { return done.wait_for(0s) == std::future_status::ready; }));
+            host.onEverySend(nullptr);
+            settle();
+            if (held) {
+                EXPECT_THAT(transcript(host), IsEmpty());
+                EXPECT_TRUE(isShown("mainWindow"));
+                EXPECT_EQ(send("CurrentNotificationIcon"), icon);
+                EXPECT_EQ(sandbox.settledCallsOf("xdg-open").size(), browsersOpened);
+                host.take();
+                finalizeModule();
+                EXPECT_EQ(transcript(host), line::savedWindow("1100:700", "maximized"));
+            } else {
+                finalizeModule();
+            }
+        }
     }
 }
 
