@@ -35,6 +35,7 @@ MessageObject addressed(MessageObject message, std::string targetID, std::string
 decltype(AppletMessageManager::mFunctionMapper) AppletMessageManager::mFunctionMapper;
 decltype(AppletMessageManager::mFunctionMessageObjectMapper) AppletMessageManager::mFunctionMessageObjectMapper;
 decltype(AppletMessageManager::mInstances) AppletMessageManager::mInstances;
+std::atomic<bool> AppletMessageManager::hasInstances_ = false;
 
 bool AppletMessageManager::initialize(const char* commandLineXml, InitializationStructure* init) {
     if (!gateway_.registerHost(init))
@@ -54,13 +55,16 @@ bool AppletMessageManager::initialize(const char* commandLineXml, Initialization
 }
 
 bool AppletMessageManager::finalize(const char*) {
-    mInstances.set({});
+    mInstances.with([](auto& instances) {
+        instances.clear();
+        hasInstances_ = false;
+    });
     return false;
 }
 
 bool AppletMessageManager::processMessage(const std::string& message, const std::string& xmlData,
                                           AppletMessageOutput& output, const MessageObject& messageObject) {
-    if (const auto entry = lookUp(mFunctionMapper, message); entry.handler) {
+    if (const auto entry = mFunctionMapper.find(message); entry.handler) {
         const auto bound = entry.object ? entry.object->lock() : nullptr;
         if (AppletMessageManager* manager = entry.object ? bound.get() : this) {
             output = (manager->*entry.handler)(xmlData);
@@ -68,7 +72,7 @@ bool AppletMessageManager::processMessage(const std::string& message, const std:
         }
     }
     // A handler of the whole message only ever runs on the receiver.
-    if (const auto entry = lookUp(mFunctionMessageObjectMapper, message); entry.handler && !entry.object) {
+    if (const auto entry = mFunctionMessageObjectMapper.find(message); entry.handler && !entry.object) {
         output = (this->*entry.handler)(messageObject);
         return true;
     }
@@ -77,11 +81,11 @@ bool AppletMessageManager::processMessage(const std::string& message, const std:
 }
 
 void AppletMessageManager::store(const char* name, const FunctionMapperEntry<std::string>& entry) {
-    mFunctionMapper.with([&](auto& entries) { entries[name] = entry; });
+    mFunctionMapper.store(name, entry);
 }
 
 void AppletMessageManager::store(const char* name, const FunctionMapperEntry<MessageObject>& entry) {
-    mFunctionMessageObjectMapper.with([&](auto& entries) { entries[name] = entry; });
+    mFunctionMessageObjectMapper.store(name, entry);
 }
 
 ExternalGatewayBase* AppletMessageManager::getExternalGateway() {
@@ -169,6 +173,9 @@ std::unique_ptr<AppletMessageManager> AppletMessageManager::createInstance() {
 }
 
 std::shared_ptr<AppletMessageManager> AppletMessageManager::getInstance(const std::string& instanceID, bool create) {
+    // Every message asks, and in most modules the table stays empty: then one load answers.
+    if (!create && !hasInstances_.load(std::memory_order_acquire))
+        return nullptr;
     std::shared_ptr<AppletMessageManager> manager = lookUp(mInstances, instanceID);
     if (manager || !create)
         return manager;
@@ -183,13 +190,20 @@ std::shared_ptr<AppletMessageManager> AppletMessageManager::getInstance(const st
         if (key.empty())
             key = std::to_string(instances.size());
         manager->identity_.with([&](AppletIdentity& self) { self.appletInstanceID = key; });
+        hasInstances_ = true;
         // When two threads ask for the same new id at once, both get the first one's manager.
         return instances.try_emplace(key, manager).first->second;
     });
 }
 
 bool AppletMessageManager::removeInstance(const std::string& instanceID) {
-    return !mInstances.with([&](auto& instances) { return instances.extract(instanceID); }).empty();
+    return !mInstances
+                .with([&](auto& instances) {
+                    auto removed = instances.extract(instanceID);
+                    hasInstances_ = !instances.empty();
+                    return removed;
+                })
+                .empty();
 }
 
 bool AppletMessageManager::removeInstance(const AppletMessageManager* manager) {
