@@ -36,6 +36,7 @@ MessageObject addressed(MessageObject message, std::string targetID, std::string
 decltype(AppletMessageManager::mFunctionMapper) AppletMessageManager::mFunctionMapper;
 decltype(AppletMessageManager::mFunctionMessageObjectMapper) AppletMessageManager::mFunctionMessageObjectMapper;
 decltype(AppletMessageManager::mInstances) AppletMessageManager::mInstances;
+std::atomic<bool> AppletMessageManager::hasInstances_ = false;
 
 bool AppletMessageManager::initialize(const char* commandLineXml, InitializationStructure* init) {
     if (!gateway_.registerHost(init))
@@ -55,13 +56,16 @@ bool AppletMessageManager::initialize(const char* commandLineXml, Initialization
 }
 
 bool AppletMessageManager::finalize(const char*) {
-    mInstances.set({});
+    mInstances.with([](auto& instances) {
+        instances.clear();
+        hasInstances_ = false;
+    });
     return false;
 }
 
 bool AppletMessageManager::processMessage(const std::string& message, const std::string& xmlData,
                                           AppletMessageOutput& output, const MessageObject& messageObject) {
-    const auto entry = lookUp(mFunctionMapper, message);
+    const auto entry = mFunctionMapper.find(message);
     if (entry.owner && entry.owner != platform::Liveness::current()) {
         kLog.debug("WARN: %s message belongs to a module that this message does not act for", message);
         return false;
@@ -74,7 +78,7 @@ bool AppletMessageManager::processMessage(const std::string& message, const std:
         }
     }
     // A handler of the whole message only ever runs on the receiver.
-    if (const auto whole = lookUp(mFunctionMessageObjectMapper, message); whole.handler && !whole.object) {
+    if (const auto whole = mFunctionMessageObjectMapper.find(message); whole.handler && !whole.object) {
         output = (this->*whole.handler)(messageObject);
         return true;
     }
@@ -86,17 +90,12 @@ bool AppletMessageManager::processMessage(const std::string& message, const std:
 // message of an ended module cannot take a name from the module that runs now. It is asked under the table's lock: a
 // later module, which began once the earlier one had ended, registers after it.
 void AppletMessageManager::store(const char* name, const FunctionMapperEntry<std::string>& entry) {
-    mFunctionMapper.with([&](auto& entries) {
-        if (platform::Liveness::mayAct() && (!entry.owner || entry.owner->live()))
-            entries[name] = entry;
-    });
+    mFunctionMapper.store(name, entry,
+                          [&] { return platform::Liveness::mayAct() && (!entry.owner || entry.owner->live()); });
 }
 
 void AppletMessageManager::store(const char* name, const FunctionMapperEntry<MessageObject>& entry) {
-    mFunctionMessageObjectMapper.with([&](auto& entries) {
-        if (platform::Liveness::mayAct())
-            entries[name] = entry;
-    });
+    mFunctionMessageObjectMapper.store(name, entry, [] { return platform::Liveness::mayAct(); });
 }
 
 ExternalGatewayBase* AppletMessageManager::getExternalGateway() {
@@ -184,6 +183,9 @@ std::unique_ptr<AppletMessageManager> AppletMessageManager::createInstance() {
 }
 
 std::shared_ptr<AppletMessageManager> AppletMessageManager::getInstance(const std::string& instanceID, bool create) {
+    // Every message asks, and in most modules the table stays empty: then one load answers.
+    if (!create && !hasInstances_.load(std::memory_order_acquire))
+        return nullptr;
     std::shared_ptr<AppletMessageManager> manager = lookUp(mInstances, instanceID);
     if (manager || !create)
         return manager;
@@ -198,13 +200,20 @@ std::shared_ptr<AppletMessageManager> AppletMessageManager::getInstance(const st
         if (key.empty())
             key = std::to_string(instances.size());
         manager->identity_.with([&](AppletIdentity& self) { self.appletInstanceID = key; });
+        hasInstances_ = true;
         // When two threads ask for the same new id at once, both get the first one's manager.
         return instances.try_emplace(key, manager).first->second;
     });
 }
 
 bool AppletMessageManager::removeInstance(const std::string& instanceID) {
-    return !mInstances.with([&](auto& instances) { return instances.extract(instanceID); }).empty();
+    return !mInstances
+                .with([&](auto& instances) {
+                    auto removed = instances.extract(instanceID);
+                    hasInstances_ = !instances.empty();
+                    return removed;
+                })
+                .empty();
 }
 
 bool AppletMessageManager::removeInstance(const AppletMessageManager* manager) {

@@ -3,6 +3,7 @@
 // the host runs. A manager whose initialize() did not run here reaches no host: its sends return "".
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,14 +12,11 @@
 
 #include "applet/AppletMessageOutput.h"
 #include "applet/ExternalGatewayBase.h"
+#include "applet/HandlerTable.h"
 #include "applet/MessageObject.h"
 #include "utils/threads/Guarded.h"
 
 class AppletMessageManager;
-
-namespace platform {
-class Liveness;
-}
 
 // The module's default manager: never null, and the same on every call. The room above this one defines it.
 HOVI_EXPORT AppletMessageManager* GetMessageManager();
@@ -30,16 +28,6 @@ struct AppletIdentity {
     std::string appletVersion;
     std::string appletInstanceID;
     std::string appletDIR;
-};
-
-// `Argument` is std::string for a handler of the message's xmlData, or MessageObject for one of the whole message.
-template <class Argument>
-struct FunctionMapperEntry {
-    AppletMessageOutput (AppletMessageManager::*handler)(const Argument&) = nullptr;
-    // The manager that the handler runs on; without one, it runs on the manager that received the message.
-    std::optional<std::weak_ptr<AppletMessageManager>> object;
-    // When set, only a thread that acts for this owner finds the entry (see platform::Liveness).
-    const platform::Liveness* owner = nullptr;
 };
 
 class AppletMessageManager {
@@ -122,9 +110,11 @@ private:
 
     std::string send(MessageObject message, bool isAsync);
 
-    static Table<FunctionMapperEntry<std::string>> mFunctionMapper;
-    static Table<FunctionMapperEntry<MessageObject>> mFunctionMessageObjectMapper;
+    static HandlerTable<std::string> mFunctionMapper;
+    static HandlerTable<MessageObject> mFunctionMessageObjectMapper;
     static Table<std::shared_ptr<AppletMessageManager>> mInstances;
+    // Whether mInstances holds any, written under its lock.
+    static std::atomic<bool> hasInstances_;
 
     FenwoUtils::Guarded<AppletIdentity> identity_;
     FenwoUtils::Guarded<Parent> parent_;

@@ -111,7 +111,7 @@ Figures measureMessages() {
         {"small menu", sending(smallMenu)},
     });
     return {
-        {"a message with a constant reply", "ns", time["constant"], time["constant floor"], Figure::kRatio, 1.5},
+        {"a message with a constant reply", "ns", time["constant"], time["constant floor"], Figure::kRatio, 1.4},
         {"GetProcessCommandline", "ns", time["query"], time["query floor"], Figure::kRatio, 1.5},
         {"a menu of 10,000 items, against 1,000", "ms", time["large menu"] / 1e6, time["small menu"] / 1e6,
          Figure::kRatio, 12},

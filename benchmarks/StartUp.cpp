@@ -56,16 +56,13 @@ void startOnce(const support::Sandbox& sandbox, const char* program, const QStri
     samples.mebibytes.push_back(residentMebibytes(running.pid()));
 }
 
-// Memory only ever grows by what a run happens to take on: in about half of its runs the bare window's engine keeps
-// some ten more of its shared buffers of 212 and 256 KiB mapped, about 3 MiB, and so the median of its runs falls on
-// one side or the other from one run of the bench to the next. The least of each side's runs is what it needs.
 double least(std::vector<double> values) {
     return std::ranges::min(values);
 }
 
-// Each side by `statistic` of its runs, and how far the runs of each spread.
+// The median of the measured runs against `floorStatistic` of the floor's, and how far the runs of each side spread.
 Figure compared(std::string work, std::string unit, const std::vector<double>& measured,
-                const std::vector<double>& floor, double (*statistic)(std::vector<double>), Figure::Kind kind,
+                const std::vector<double>& floor, double (*floorStatistic)(std::vector<double>), Figure::Kind kind,
                 double goal) {
     const auto spread = [](const std::vector<double>& values) {
         const auto [low, high] = std::ranges::minmax(values);
@@ -73,8 +70,8 @@ Figure compared(std::string work, std::string unit, const std::vector<double>& m
     };
     return {std::move(work),
             std::move(unit),
-            statistic(measured),
-            statistic(floor),
+            median(measured),
+            floorStatistic(floor),
             kind,
             goal,
             std::pair(spread(measured), spread(floor))};
@@ -100,7 +97,11 @@ Figures measureStartUp() {
         compared("process start to the first frame", "ms", host.firstFrame, bare.firstFrame, median, Figure::kRatio, 1),
         compared("process start to JSLoadComplete", "ms", host.milliseconds, bare.milliseconds, median, Figure::kRatio,
                  1.1),
-        compared("resident memory with the page up", "MiB", host.mebibytes, bare.mebibytes, least, Figure::kExcess, 5),
+        compared("resident memory with the page up", "MiB", host.mebibytes, bare.mebibytes, median, Figure::kExcess, 5),
+        // In about half of its runs the bare window's engine keeps some ten more of its shared buffers of 212 and 256
+        // KiB mapped, about 3 MiB, so that the median of its runs falls on one side or the other of that from one run
+        // of the bench to the next. The least of them is what a bare window needs.
+        compared("  against the bare window's least", "MiB", host.mebibytes, bare.mebibytes, least, Figure::kExcess, 5),
     };
 }
 

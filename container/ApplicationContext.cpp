@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "applet/AppletMessageManager.h"
 #include "applet/CmdCntrClient.h"
@@ -36,6 +37,12 @@ constexpr char kPlatformName[] = "macarm64";
 
 struct Instances {
     FenwoUtils::Guarded<std::shared_ptr<ApplicationContext>> running;
+    // What `running` holds, for the messages that borrow it (see Pin), and how many messages borrow one now.
+    std::atomic<ApplicationContext*> borrowable = nullptr;
+    std::atomic<int> borrowers = 0;
+    // Contexts that stopped running while messages borrowed them, kept until none borrows any.
+    FenwoUtils::Guarded<std::vector<std::shared_ptr<ApplicationContext>>> retired;
+    std::atomic<bool> anyRetired = false;
     // What answers while none is running. Making it takes a while, and there is to be one only.
     std::mutex makingEnded;
     FenwoUtils::Guarded<std::shared_ptr<ApplicationContext>> ended;
@@ -49,20 +56,83 @@ constinit union InstanceSlot {
     Instances instances;
 } _instance;
 
+void freeRetired() {
+    Instances& instances = _instance.instances;
+    const auto gone = instances.retired.with([&](auto& kept) {
+        std::vector<std::shared_ptr<ApplicationContext>> freed;
+        // A message that borrows now borrows the running context, never a retired one, but it is not known which.
+        if (instances.borrowers.load() == 0) {
+            freed.swap(kept);
+            instances.anyRetired.store(false);
+        }
+        return freed;
+    });
+}
+
+// Takes over the hold that `running` had on a context that is no longer running.
+void retire(std::shared_ptr<ApplicationContext> context) {
+    if (!context)
+        return;
+    Instances& instances = _instance.instances;
+    instances.retired.with([&](auto& kept) {
+        kept.push_back(std::move(context));
+        instances.anyRetired.store(true);
+    });
+    // Either this sees a borrower that is still to give back, or that borrower sees the retired context.
+    if (instances.borrowers.load() == 0)
+        freeRetired();
+}
+
+// Makes `next` the running context, and gives the hold that `running` had on the one before. With `only`, nothing
+// changes unless that one is `only`.
+std::shared_ptr<ApplicationContext> replaceRunning(std::shared_ptr<ApplicationContext> next,
+                                                   const ApplicationContext* only = nullptr) {
+    Instances& instances = _instance.instances;
+    return instances.running.with([&](auto& running) -> std::shared_ptr<ApplicationContext> {
+        if (only && running.get() != only)
+            return nullptr;
+        instances.borrowable.store(next.get());
+        return std::exchange(running, std::move(next));
+    });
+}
+
 }  // namespace
 
-ApplicationContext::Pin::Pin() : Pin(current()) {}
+ApplicationContext::Pin::Borrow::Borrow(bool wanted) {
+    if (!wanted)
+        return;
+    Instances& instances = _instance.instances;
+    instances.borrowers.fetch_add(1);
+    // Either this sees that the context has stopped running, or retire() sees this borrower.
+    context = instances.borrowable.load();
+    if (!context && instances.borrowers.fetch_sub(1) == 1 && instances.anyRetired.load())
+        freeRetired();
+}
+
+ApplicationContext::Pin::Borrow::~Borrow() {
+    Instances& instances = _instance.instances;
+    if (context && instances.borrowers.fetch_sub(1) == 1 && instances.anyRetired.load())
+        freeRetired();
+}
+
+ApplicationContext::Pin::Pin()
+    : borrowed_(true),
+      held_(borrowed_.context ? nullptr : current()),
+      context_(borrowed_.context ? borrowed_.context : held_.get()),
+      scope_(context_) {}
 
 ApplicationContext::Pin::Pin(std::shared_ptr<ApplicationContext> context)
-    : context_(std::move(context)), scope_(context_.get()) {}
+    : borrowed_(false), held_(std::move(context)), context_(held_.get()), scope_(context_) {}
 
 std::shared_ptr<ApplicationContext> ApplicationContext::StartInstance() {
     if (auto running = RunningInstance(); running && !running->hasEnded())
         return running;
     Instances& instances = _instance.instances;
     auto context = create(true);
-    if (const auto displaced = instances.running.exchange(context))
+    if (auto displaced = replaceRunning(context)) {
         displaced->end();
+        retire(std::move(displaced));
+    }
     // The ended context that answered so far goes, outside the lock, so that the next finalize() leaves a fresh one
     // that knows nothing of what came before.
     const auto stale = [&] {
@@ -77,11 +147,14 @@ std::shared_ptr<ApplicationContext> ApplicationContext::RunningInstance() {
 }
 
 std::shared_ptr<ApplicationContext> ApplicationContext::GetInstance() {
-    // Every owner that a thread of the module acts for is a context.
-    if (const Liveness* acting = Liveness::current())
-        return std::const_pointer_cast<ApplicationContext>(
-            static_cast<const ApplicationContext*>(acting)->shared_from_this());
+    if (ApplicationContext* acting = Acting())
+        return acting->shared_from_this();
     return current();
+}
+
+ApplicationContext* ApplicationContext::Acting() {
+    // Every owner that a thread of the module acts for is a context.
+    return const_cast<ApplicationContext*>(static_cast<const ApplicationContext*>(Liveness::current()));
 }
 
 std::shared_ptr<ApplicationContext> ApplicationContext::current() {
@@ -107,10 +180,7 @@ void ApplicationContext::DestroyInstance() {
     if (!context)
         return;
     context->end();
-    _instance.instances.running.with([&](auto& current) {
-        if (current == context)
-            current.reset();
-    });
+    retire(replaceRunning(nullptr, context.get()));
 }
 
 std::shared_ptr<ApplicationContext> ApplicationContext::create(bool running) {

@@ -52,6 +52,9 @@ public:
     // one. While none is running, every caller gets the same context, one that has already ended, so a message after
     // finalize() is answered but starts no thread and opens no window.
     static std::shared_ptr<ApplicationContext> GetInstance();
+    // The context that the calling thread acts for, or null. Whatever made the thread act for it (a Pin, a worker, a
+    // desktop callback) holds it meanwhile, so this takes no hold of its own, and costs a thread-local read.
+    static ApplicationContext* Acting();
     static bool InstanceExists();
     static void DestroyInstance();
 
@@ -59,6 +62,9 @@ public:
     // by one context to its end, though finalize() or initialize() come meanwhile. The default one takes the context
     // that is current as it is made (the running one, else the ended one), not the one that an enclosing Pin holds: a
     // host that calls in again from inside a send starts a message of its own.
+    //
+    // The default one borrows the running context rather than holding it, so that a message begins with a count and a
+    // load and takes no lock: a context that ends while messages borrow it stays until none does.
     class Pin {
     public:
         Pin();
@@ -70,7 +76,21 @@ public:
         ApplicationContext& context() const { return *context_; }
 
     private:
-        const std::shared_ptr<ApplicationContext> context_;
+        // Given back last, once the thread no longer acts for the context, since it may free one.
+        struct Borrow {
+            explicit Borrow(bool wanted);
+            Borrow(const Borrow&) = delete;
+            Borrow& operator=(const Borrow&) = delete;
+            ~Borrow();
+
+            // The running context, or null when there was none or none was wanted.
+            ApplicationContext* context = nullptr;
+        };
+
+        const Borrow borrowed_;
+        // Null while borrowed_ has the context.
+        const std::shared_ptr<ApplicationContext> held_;
+        ApplicationContext* const context_;
         const Liveness::Scope scope_;
     };
 

@@ -127,9 +127,9 @@ AppletMessageOutput ContainerMessageManager::GetMovraStatus(const std::string&) 
 
 AppletMessageOutput ContainerMessageManager::IsHoviVisible(const std::string&) {
     kLog.trace("IsHoviVisible");
-    // An ended module shows nothing, whatever its window was when the message began.
-    const auto context = ApplicationContext::GetInstance();
-    return xmlBool(!context->hasEnded() && context->getWindowController()->isVisible());
+    // An ended module shows nothing, whatever its window was when the message began. The message keeps its context.
+    const ApplicationContext* context = ApplicationContext::Acting();
+    return xmlBool(context && !context->hasEnded() && context->getWindowController()->isVisible());
 }
 
 AppletMessageOutput ContainerMessageManager::IsHotLaunch(const std::string&) {

@@ -3,7 +3,8 @@
 // program, every stored value and every window operation asks mayAct() at that moment, so that work which began for
 // an owner does nothing once that owner has ended, whatever thread it runs on and however long it was held up.
 //
-// A thread in no Scope acts for no owner and may act. The check is one thread-local read and one atomic load.
+// A thread in no Scope acts for no owner and may act. Until some owner in the process has ended, the check is one
+// atomic load; after that, a thread-local read and a second atomic load.
 #pragma once
 
 #include <atomic>
@@ -19,7 +20,10 @@ public:
 
     bool live() const { return live_.load(std::memory_order_acquire); }
     // Never undone.
-    void end() { live_.store(false, std::memory_order_release); }
+    void end() {
+        anyEnded_.store(true);
+        live_.store(false, std::memory_order_release);
+    }
 
     // While one lives, its thread acts for `owner`; null for no owner. Scopes nest, and the inner one counts.
     class Scope {
@@ -37,12 +41,16 @@ public:
     static const Liveness* current() { return current_; }
     // False when the calling thread acts for an owner that has ended.
     static bool mayAct() {
+        // A check that reads false here comes before any end, as one would that came just before it.
+        if (!anyEnded_.load())
+            return true;
         const Liveness* owner = current_;
         return !owner || owner->live();
     }
 
 private:
     std::atomic<bool> live_ = true;
+    static inline std::atomic<bool> anyEnded_ = false;
     static inline thread_local const Liveness* current_ = nullptr;
 };
 

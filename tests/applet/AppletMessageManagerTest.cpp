@@ -237,6 +237,21 @@ TEST_F(AppletBoundary, BoundEntryGoesAwayWithItsObject) {
     EXPECT_EQ(ask("Bound"), "");
 }
 
+TEST_F(AppletBoundary, ALaterRegistrationReplacesWhatTheNameWasBoundTo) {
+    auto first = std::make_shared<TestManager>();
+    TestManager::registerHandler("Rebound", &TestManager::echo, first);
+    EXPECT_EQ(ask("Rebound"), ":data");
+    TestManager::registerHandler("Rebound", &TestManager::echo);
+    EXPECT_EQ(ask("Rebound"), "i:data");
+    auto second = std::make_shared<TestManager>();
+    TestManager::registerHandler("Rebound", &TestManager::echo, second);
+    TestManager::registerHandler("Rebound", &TestManager::echo, first);
+    second.reset();
+    EXPECT_EQ(ask("Rebound"), ":data");
+    first.reset();
+    EXPECT_EQ(ask("Rebound"), "");
+}
+
 TEST_F(AppletBoundary, TablesMayBeReadWhileAnotherThreadRegisters) {
     const std::jthread registrar([](const std::stop_token& stop) {
         for (int round = 0; !stop.stop_requested(); ++round) {

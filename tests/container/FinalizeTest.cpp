@@ -90,19 +90,24 @@ TEST_F(Finalize, MayComeFromInsideAnySend) {
         for (std::size_t moment = 0; moment < sends; ++moment) {
             SCOPED_TRACE(moment);
             std::atomic<std::size_t> sent = 0;
+            std::weak_ptr<ApplicationContext> context;
             host.onEverySend([&] {
                 if (sent++ == moment) {
                     host.take();
                     finalizeModule();
+                    // The message that is sending goes on with its context, which has ended but is not gone.
+                    EXPECT_FALSE(context.expired());
                 }
             });
             initializeModule();
+            context = ApplicationContext::RunningInstance();
             if (onMainThread)
                 run();
             else
                 Background([] { run(); }).result();
             host.onEverySend(nullptr);
             expectNothingLeft();
+            EXPECT_TRUE(context.expired());
         }
     }
 }
