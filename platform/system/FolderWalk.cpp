@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,10 +27,13 @@ FileDescriptor openFolderAt(int parent, const char* name, int flags = kFolderFla
     return folder;
 }
 
-// A link in a folder that only root can change was put there by root, and leads where the system means it to.
-bool rootHoldsItsLinks(int folder) {
+// A link in a folder that only root can change was put there by root, and leads where the system means it to. One in a
+// folder that only this process's own user can change was put there by that user, who gains nothing by leading the
+// process, which acts with that user's rights, elsewhere; as root the two are the same.
+bool holdsOnlyTrustedLinks(int folder) {
     struct stat status {};
-    return fstat(folder, &status) == 0 && status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return fstat(folder, &status) == 0 && (status.st_uid == 0 || status.st_uid == geteuid()) &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool isLinkAt(int folder, const char* name) {
@@ -59,7 +63,7 @@ FileDescriptor openFolderSafely(const std::string& path, Links links) {
                 return FileDescriptor();
             FileDescriptor next = openFolderAt(folder.get(), part->c_str());
             const bool mayFollow = walked == "/" || links == Links::followedWhereOnlyRootCanPlantThem;
-            if (!next && mayFollow && isLinkAt(folder.get(), part->c_str()) && rootHoldsItsLinks(folder.get())) {
+            if (!next && mayFollow && isLinkAt(folder.get(), part->c_str()) && holdsOnlyTrustedLinks(folder.get())) {
                 std::array<char, PATH_MAX> target;
                 const ssize_t length = readlinkat(folder.get(), part->c_str(), target.data(), target.size());
                 if (length <= 0 || length == static_cast<ssize_t>(target.size()))
@@ -123,7 +127,7 @@ std::optional<std::string> followedSafely(const std::string& path, Links links) 
         const bool mayFollow = folder == "/" || links == Links::followedWhereOnlyRootCanPlantThem;
         std::array<char, PATH_MAX> target;
         const ssize_t length = readlinkat(held->folder.get(), held->name.c_str(), target.data(), target.size());
-        if (length <= 0 || !mayFollow || !rootHoldsItsLinks(held->folder.get()))
+        if (length <= 0 || !mayFollow || !holdsOnlyTrustedLinks(held->folder.get()))
             return item;
         if (length == static_cast<ssize_t>(target.size()))
             return std::nullopt;

@@ -17,7 +17,8 @@ namespace platform {
 enum class Links {
     // Only those that stand in "/".
     followedInTheTopFolder,
-    // Also those in any folder that no one but root can change: no other user can have put them there.
+    // Also those in any folder that no one but root, or the process's own user, can change: no other user can have put
+    // them there.
     followedWhereOnlyRootCanPlantThem,
 };
 

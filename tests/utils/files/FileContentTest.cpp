@@ -198,6 +198,18 @@ TEST_F(FileContentOfAnotherUser, IsNeverWrittenThroughALinkThatTheUserPlantedEve
     EXPECT_EQ(treeOf("closed"), (Tree{{"file", "x"}}));
 }
 
+// Acting as that user, the process follows the user's own links, which lead it nowhere the user could not go.
+TEST_F(FileContentOfAnotherUser, AsThatUserAnUncheckedWriteFollowsTheLinksOfTheirOwnFolders) {
+    plant({{"theirs/real/", ""}, {"theirs/box", "-> real"}});
+    for (const char* path : {"theirs", "theirs/real", "theirs/box"})
+        giveToUser(path);
+    {
+        const SwitchToLoginUser asUser;
+        EXPECT_TRUE(FileUtils::CreateFileWithContentAtPath("theirs/box/new", "new", nullptr, true));
+    }
+    EXPECT_EQ(treeOf("theirs/real"), (Tree{{"new", "new"}}));
+}
+
 TEST_F(FileContentOfAnotherUser, KeepsItsOwnerAndModeWhenRootRewritesIt) {
     plant({{"file", "old"}});
     fs::permissions("file", fs::perms(0600));
