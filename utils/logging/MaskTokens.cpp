@@ -12,10 +12,13 @@ namespace {
 
 constexpr std::string_view kMask = "****";
 // What a name ends with, once lower-cased and rid of "-", "_" and ".", when it names a credential.
-constexpr std::string_view kSecretEndings[] = {"token",         "secret", "password",  "passwd", "pwd",   "assertion",
-                                               "authorization", "apikey", "sessionid", "sessid", "cookie"};
-// A part of a name that is enough on its own: "secretKey", "password_confirmation".
-constexpr std::string_view kSecretParts[] = {"password", "passwd", "pwd", "secret"};
+constexpr std::string_view kSecretEndings[] = {"token",  "secret",    "password",  "passwd",
+                                               "pwd",    "proxypass", "assertion", "authorization",
+                                               "apikey", "sessionid", "sessid",    "cookie"};
+// A part of a name that is enough on its own: "secretKey", "password_confirmation", "db_pass"; but not "bypass".
+constexpr std::string_view kSecretParts[] = {"password", "passwd", "pass", "pwd", "secret"};
+// The quotes that JSON may stand in: plain, escaped within a string, or escaped for XML.
+constexpr std::string_view kJsonQuotes[] = {"&quot;", "&#34;", "&#x22;", "&#X22;", "\\\"", "\""};
 // "code" is a secret only as the code that signs in: "errorCode" and "countrycode" are none.
 constexpr std::string_view kSignInCodes[] = {"code", "authcode", "authorizationcode", "devicecode", "usercode"};
 // Where the value of a parameter or a header ends.
@@ -292,9 +295,9 @@ private:
         return quoted || (secret == Secret::kCredential && !value.empty()) ? length : 0;
     }
 
-    // The quote that a JSON name stands in: plain, escaped within a string, or escaped for XML.
+    // The quote that a JSON name stands in.
     static std::string_view quoteBefore(std::string_view before) {
-        for (const std::string_view quote : {"&quot;", "\\\"", "\""}) {
+        for (const std::string_view quote : kJsonQuotes) {
             if (before.ends_with(quote))
                 return quote;
         }
@@ -329,7 +332,7 @@ private:
     // Within a string, a quote is escaped by an odd run of backslashes; a string within a string has its backslashes
     // and quotes escaped once more.
     std::size_t quoteAt(std::size_t at, std::string_view quote, std::size_t backslashes) const {
-        if (quote == "&quot;")
+        if (quote.starts_with('&'))
             return backslashes % 2 == 0 && text_.substr(at).starts_with(quote) ? quote.size() : 0;
         if (text_[at] != '"')
             return 0;

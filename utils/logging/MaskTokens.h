@@ -11,7 +11,7 @@ namespace fenwo {
 
 // The words without which maskTokens changes nothing, as it compares names (lower case, with any "-", "_" and "."
 // passed over): a secret's name, "code" or "bearer", a web token's "eyj", and an address's "://", also encoded ("2f").
-inline constexpr std::string_view kTellingWords[] = {"token",         "secret", "passw", "pwd",    "assertion",
+inline constexpr std::string_view kTellingWords[] = {"token",         "secret", "pass",  "pwd",    "assertion",
                                                      "authorization", "apikey", "sessi", "cookie", "code",
                                                      "bearer",        "eyj",    "://",   "2f"};
 
@@ -66,8 +66,9 @@ constexpr bool mayHoldSecret(std::string_view text) {
 // The text is read once, so the time grows with its length alone.
 //
 // A name tells of a credential when, lower-cased and without its "-", "_" and ".", it ends with "token", "secret",
-// "password", "passwd", "pwd", "assertion", "authorization", "apikey", "sessionid", "sessid" or "cookie"; when one of
-// its parts is "password", "passwd", "pwd" or "secret" ("secretKey"); or when it is a code that signs in: "code",
+// "password", "passwd", "pwd", "proxypass", "assertion", "authorization", "apikey", "sessionid", "sessid" or "cookie";
+// when one of its parts is "password", "passwd", "pass", "pwd" or "secret" ("secretKey", "db_pass"); or when it is a
+// code that signs in: "code",
 // "authCode", "authorization_code", "device_code", "user_code". So "errorCode", "countrycode" and "isEncoded" stay.
 // `alsoHidden` adds names that count when they are the whole name ("user" hides "user=" and "USER", not "users").
 //
@@ -79,7 +80,7 @@ constexpr bool mayHoldSecret(std::string_view text) {
 //   the content and "value" attribute of an element that a "key" or "name" attribute names: <entry key="code">; the
 //   element after a property list's <key>code</key>; a close tag within CDATA is content;
 // - a JSON member of any value (strings, numbers, arrays and objects), also in JSON that stands in a string ("\"") or
-//   in XML ("&quot;");
+//   in XML ("&quot;", "&#34;", "&#x22;");
 // - a header "Name: value" at the start of a line, or anywhere for a name that is no code and no user name; an
 //   "Authorization" header keeps the word of its scheme, a cookie header is hidden to the end of its line, and a
 //   header whose value is the next header's name ("device token: code: 3") holds nothing.
