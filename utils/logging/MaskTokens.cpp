@@ -151,6 +151,16 @@ bool isWebToken(std::string_view name) {
 // so that "Exit code: 3" stays.
 enum class Secret { kNone, kCredential, kPlainName };
 
+Secret secretNamedBy(std::string_view name) {
+    const std::string compact = compactName(name);
+    if (hasSecretPart(name) ||
+        std::ranges::any_of(kSecretEndings, [&](std::string_view word) { return compact.ends_with(word); }))
+        return Secret::kCredential;
+    if (std::ranges::find(kSignInCodes, compact) != std::end(kSignInCodes))
+        return Secret::kPlainName;
+    return Secret::kNone;
+}
+
 // Reads the text once, from the start to the end, and copies it with every secret value made "****".
 class Masker {
 public:
@@ -212,14 +222,10 @@ private:
     std::string_view rest() const { return text_.substr(at_); }
 
     Secret secretOf(std::string_view name) const {
-        const std::string compact = compactName(name);
-        if (hasSecretPart(name) ||
-            std::ranges::any_of(kSecretEndings, [&](std::string_view word) { return compact.ends_with(word); }))
-            return Secret::kCredential;
-        if (std::ranges::find(kSignInCodes, compact) != std::end(kSignInCodes) ||
-            std::ranges::find(alsoHidden_, compact) != alsoHidden_.end())
+        const Secret secret = secretNamedBy(name);
+        if (secret == Secret::kNone && std::ranges::find(alsoHidden_, compactName(name)) != alsoHidden_.end())
             return Secret::kPlainName;
-        return Secret::kNone;
+        return secret;
     }
 
     void copy(std::size_t length) {
@@ -569,6 +575,10 @@ private:
 };
 
 }  // namespace
+
+bool namesSecret(std::string_view name) {
+    return secretNamedBy(name) != Secret::kNone;
+}
 
 std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden) {
     if (alsoHidden.empty() && !mayHoldSecret(text))

@@ -86,4 +86,7 @@ constexpr bool mayHoldSecret(std::string_view text) {
 //   header whose value is the next header's name ("device token: code: 3") holds nothing.
 std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden = {});
 
+// Whether maskTokens hides the value of a parameter of this name: for a line that names a value in a form of its own.
+bool namesSecret(std::string_view name);
+
 }  // namespace fenwo
