@@ -17,8 +17,8 @@ constexpr std::string_view kSecretEndings[] = {"token",  "secret",    "password"
                                                "apikey", "sessionid", "sessid",    "cookie"};
 // A part of a name that is enough on its own: "secretKey", "password_confirmation", "db_pass"; but not "bypass".
 constexpr std::string_view kSecretParts[] = {"password", "passwd", "pass", "pwd", "secret"};
-// The quotes that JSON may stand in: plain, escaped within a string, or escaped for XML.
-constexpr std::string_view kJsonQuotes[] = {"&quot;", "&#34;", "&#x22;", "&#X22;", "\\\"", "\""};
+// The quotes that JSON may stand in: plain, escaped within a string, escaped for XML, or percent-encoded once or twice.
+constexpr std::string_view kJsonQuotes[] = {"&quot;", "&#34;", "&#x22;", "&#X22;", "%22", "%2522", "\\\"", "\""};
 // "code" is a secret only as the code that signs in: "errorCode" and "countrycode" are none.
 constexpr std::string_view kSignInCodes[] = {"code", "authcode", "authorizationcode", "devicecode", "usercode"};
 // Where the value of a parameter or a header ends.
@@ -317,17 +317,38 @@ private:
             return false;
         after.remove_prefix(quote.size());
         after.remove_prefix(blanksLength(after));
-        return after.starts_with(':');
+        return colonLength(after, quote) > 0;
+    }
+
+    // The ":" that `text` starts with, percent-encoded as often as the quote; 0 when there is none.
+    static std::size_t colonLength(std::string_view text, std::string_view quote) {
+        if (!quote.starts_with('%'))
+            return text.starts_with(':') ? 1 : 0;
+        return escapeOf(text, ':', escapeDepth(quote));
+    }
+
+    // Where a value of percent-encoded JSON that is no string ends: at an end of the address's value, or at a ",", "}"
+    // or "]" encoded as often as the quote.
+    std::size_t endOfEncodedJsonValue(std::string_view quote) const {
+        const std::size_t depth = escapeDepth(quote);
+        for (std::size_t at = at_; at < text_.size(); ++at) {
+            const std::string_view here = text_.substr(at);
+            if (kValueEnds.find(text_[at]) != kValueEnds.npos ||
+                std::ranges::any_of(std::string_view(",}]"), [&](char end) { return escapeOf(here, end, depth); }))
+                return at;
+        }
+        return text_.size();
     }
 
     void maskJsonValue(std::string_view quote) {
         copy(quote.size());
         copy(blanksLength(rest()));
-        copy(1 + blanksLength(rest().substr(1)));
+        copy(colonLength(rest(), quote));
+        copy(blanksLength(rest()));
         if (rest().starts_with('{') || rest().starts_with('[')) {
             maskUntil(endOfContainer(quote));
         } else if (!rest().starts_with(quote)) {
-            maskUntil(text_.find_first_of(kJsonValueEnds, at_));
+            maskUntil(quote.starts_with('%') ? endOfEncodedJsonValue(quote) : text_.find_first_of(kJsonValueEnds, at_));
         } else {
             copy(quote.size());
             maskUntil(endOfString(quote));
@@ -338,7 +359,7 @@ private:
     // Within a string, a quote is escaped by an odd run of backslashes; a string within a string has its backslashes
     // and quotes escaped once more.
     std::size_t quoteAt(std::size_t at, std::string_view quote, std::size_t backslashes) const {
-        if (quote.starts_with('&'))
+        if (quote.starts_with('&') || quote.starts_with('%'))
             return backslashes % 2 == 0 && text_.substr(at).starts_with(quote) ? quote.size() : 0;
         if (text_[at] != '"')
             return 0;

@@ -80,7 +80,7 @@ constexpr bool mayHoldSecret(std::string_view text) {
 //   the content and "value" attribute of an element that a "key" or "name" attribute names: <entry key="code">; the
 //   element after a property list's <key>code</key>; a close tag within CDATA is content;
 // - a JSON member of any value (strings, numbers, arrays and objects), also in JSON that stands in a string ("\"") or
-//   in XML ("&quot;", "&#34;", "&#x22;");
+//   in XML ("&quot;", "&#34;", "&#x22;") or in an address ("%22");
 // - a header "Name: value" at the start of a line, or anywhere for a name that is no code and no user name; an
 //   "Authorization" header keeps the word of its scheme, a cookie header is hidden to the end of its line, and a
 //   header whose value is the next header's name ("device token: code: 3") holds nothing.

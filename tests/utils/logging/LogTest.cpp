@@ -121,6 +121,11 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
          "<d>{&quot;access_token&quot;:&quot;****&quot;,&quot;n&quot;:1,&quot;pwd&quot;:****}</d>"},
         {"<d>{&#34;password&#34;:&#34;a b&#34;,&#34;n&#34;:1}</d><e>{&#x22;token&#x22;:[1],&#X22;n&#X22;:2}</e>",
          "<d>{&#34;password&#34;:&#34;****&#34;,&#34;n&#34;:1}</d><e>{&#x22;token&#x22;:****,&#X22;n&#X22;:2}</e>"},
+        // JSON percent-encoded in an address, once or twice.
+        {"https://a/?state=%7B%22password%22%3A%22p%20q%22%2C%22n%22%3A1%7D&d=%257B%2522token%2522%253A7%252C%2522n"
+         "%2522%253A2%257D&x=1",
+         "https://a/?state=%7B%22password%22%3A%22****%22%2C%22n%22%3A1%7D&d=%257B%2522token%2522%253A****%252C%2522n"
+         "%2522%253A2%257D&x=1"},
         // Names match whole or by their ending or a part of theirs, not by a word that they merely contain.
         {"Exit code: 3; errorCode=E50011&countrycode=US&isEncoded=true&token_type=Bearer&secretary=1",
          "Exit code: 3; errorCode=E50011&countrycode=US&isEncoded=true&token_type=Bearer&secretary=1"},
