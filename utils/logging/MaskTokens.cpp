@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::string_view kMask = "****";
 // What a name ends with, once lower-cased and rid of "-", "_" and ".", when it names a credential.
-constexpr std::string_view kSecretEndings[] = {"token",  "secret",    "password",  "passwd",
-                                               "pwd",    "proxypass", "assertion", "authorization",
-                                               "apikey", "sessionid", "sessid",    "cookie"};
+constexpr std::string_view kSecretEndings[] = {"token",      "secret",    "password",  "passwd",        "passphrase",
+                                               "pwd",        "proxypass", "assertion", "authorization", "apikey",
+                                               "privatekey", "sessionid", "sessid",    "cookie",        "samlresponse"};
 // A part of a name that is enough on its own: "secretKey", "password_confirmation", "db_pass"; but not "bypass".
 constexpr std::string_view kSecretParts[] = {"password", "passwd", "pass", "pwd", "secret"};
 // The quotes that JSON may stand in: plain, escaped within a string, escaped for XML, or percent-encoded once or twice.

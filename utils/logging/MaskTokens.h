@@ -11,9 +11,9 @@ namespace fenwo {
 
 // The words without which maskTokens changes nothing, as it compares names (lower case, with any "-", "_" and "."
 // passed over): a secret's name, "code" or "bearer", a web token's "eyj", and an address's "://", also encoded ("2f").
-inline constexpr std::string_view kTellingWords[] = {"token",         "secret", "pass",  "pwd",    "assertion",
-                                                     "authorization", "apikey", "sessi", "cookie", "code",
-                                                     "bearer",        "eyj",    "://",   "2f"};
+inline constexpr std::string_view kTellingWords[] = {
+    "token", "secret", "pass",         "pwd",  "assertion", "authorization", "apikey", "privatekey",
+    "sessi", "cookie", "samlresponse", "code", "bearer",    "eyj",           "://",    "2f"};
 
 namespace telling {
 
@@ -34,6 +34,7 @@ constexpr bool startsWithWord(std::string_view text, std::string_view word) {
 }
 
 // For each byte, the telling words that start with it, one bit each.
+static_assert(std::size(kTellingWords) <= 16, "one bit for each telling word");
 inline constexpr auto kWordsByFirstLetter = [] {
     std::array<std::uint16_t, 256> words{};
     for (std::size_t word = 0; word < std::size(kTellingWords); ++word) {
@@ -66,10 +67,10 @@ constexpr bool mayHoldSecret(std::string_view text) {
 // The text is read once, so the time grows with its length alone.
 //
 // A name tells of a credential when, lower-cased and without its "-", "_" and ".", it ends with "token", "secret",
-// "password", "passwd", "pwd", "proxypass", "assertion", "authorization", "apikey", "sessionid", "sessid" or "cookie";
-// when one of its parts is "password", "passwd", "pass", "pwd" or "secret" ("secretKey", "db_pass"); or when it is a
-// code that signs in: "code",
-// "authCode", "authorization_code", "device_code", "user_code". So "errorCode", "countrycode" and "isEncoded" stay.
+// "password", "passwd", "passphrase", "pwd", "proxypass", "assertion", "authorization", "apikey", "privatekey",
+// "sessionid", "sessid", "cookie" or "samlresponse"; when one of its parts is "password", "passwd", "pass", "pwd" or
+// "secret" ("secretKey", "db_pass"); or when it is a code that signs in: "code", "authCode", "authorization_code",
+// "device_code", "user_code". So "errorCode", "countrycode" and "isEncoded" stay.
 // `alsoHidden` adds names that count when they are the whole name ("user" hides "user=" and "USER", not "users").
 //
 // A value is found where its form puts it, and ends where its form ends:

@@ -132,6 +132,8 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         {"passwd=a&pwd=b&apikey=c&sessionid=d&JSESSIONID=e&secretKey=f&auth_code=g&Password_Hint=h",
          "passwd=****&pwd=****&apikey=****&sessionid=****&JSESSIONID=****&secretKey=****&auth_code=****&"
          "Password_Hint=****"},
+        {"SAMLResponse=PHNhbWw&RelayState=1&passphrase=a&private_key=b&privateKeyId=c",
+         "SAMLResponse=****&RelayState=1&passphrase=****&private_key=****&privateKeyId=c"},
         {"pass=a&db_pass=b&proxyPass=c&proxypass=d <proxy-pass>e</proxy-pass> bypass=f&passed=g&passes=h",
          "pass=****&db_pass=****&proxyPass=****&proxypass=**** <proxy-pass>****</proxy-pass> "
          "bypass=f&passed=g&passes=h"},
