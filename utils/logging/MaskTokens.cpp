@@ -27,6 +27,8 @@ constexpr std::string_view kValueEnds = "&;#<\"' \t\r\n";
 constexpr std::string_view kJsonValueEnds = ",}]<& \t\r\n";
 // Where the part of a URL that may hold a user and a password ends.
 constexpr std::string_view kAuthorityEnds = "/?#\\ \t\r\n\"'<>";
+// Where an address without a scheme ends, also as a parameter's value.
+constexpr std::string_view kUserInfoWithoutSchemeEnds = "/?#\\ \t\r\n\"'<>&;,";
 
 bool isNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
@@ -199,6 +201,10 @@ public:
                 continue;
             }
             const std::string_view name = text_.substr(at_, nameLength);
+            if (const std::size_t userInfoEnd = endOfUserInfoWithoutScheme(nameLength)) {
+                maskUntil(userInfoEnd);
+                continue;
+            }
             if (isWebToken(name)) {
                 maskUntil(at_ + nameLength);
                 continue;
@@ -441,6 +447,28 @@ private:
             maskUntil(at_ + at);
     }
 
+    // "user:password@host:port" that starts with the name at `at_` and stands on its own: where its "@" is; else 0. The
+    // port tells it from "mailto:me@x.example" and a path. An address that is no such one is read once: any name
+    // within it has the same last "@" and the same host.
+    std::size_t endOfUserInfoWithoutScheme(std::size_t nameLength) {
+        if (at_ < notUserInfoUntil_ ||
+            (at_ > 0 && std::string_view(" \t\r\n=>\"'(,;").find(text_[at_ - 1]) == std::string_view::npos))
+            return 0;
+        if (!rest().substr(nameLength).starts_with(':'))
+            return 0;
+        const std::string_view authority = rest().substr(0, rest().find_first_of(kUserInfoWithoutSchemeEnds));
+        notUserInfoUntil_ = at_ + authority.size();
+        const std::size_t userInfoEnd = authority.rfind('@');
+        if (userInfoEnd == authority.npos || userInfoEnd <= nameLength)
+            return 0;
+        const std::string_view hostAndPort = authority.substr(userInfoEnd + 1);
+        const std::size_t host = lengthOfName(hostAndPort);
+        const std::string_view port = hostAndPort.substr(std::min(host + 1, hostAndPort.size()));
+        const bool hasPort = host > 0 && hostAndPort.substr(host).starts_with(':') && !port.empty() &&
+                             std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
+        return hasPort ? at_ + userInfoEnd : 0;
+    }
+
     // The same in an address whose bytes are percent-encoded `depth` + 1 times: its "@" and the "/", "?", "#" and "&"
     // that end the part before the host are encoded as often. The next address ends it too, so that the text is still
     // read once, however many addresses of how many depths it holds.
@@ -587,6 +615,8 @@ private:
     // Where the content of an element that holds a secret starts, and the tag that ends it, lower-cased.
     std::size_t contentFrom_ = std::string_view::npos;
     std::string closeTag_;
+    // Where the last address ends that was read for a user and a password without a scheme, and held none.
+    std::size_t notUserInfoUntil_ = 0;
     // Where the last tag that was read ends: the text's end when nothing ends it.
     std::size_t readTagsTo_ = 0;
     // Where the last tag ends that names a secret in its "key" or "name" attribute.

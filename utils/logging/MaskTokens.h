@@ -10,10 +10,11 @@
 namespace fenwo {
 
 // The words without which maskTokens changes nothing, as it compares names (lower case, with any "-", "_" and "."
-// passed over): a secret's name, "code" or "bearer", a web token's "eyj", and an address's "://", also encoded ("2f").
+// passed over): a secret's name, "code" or "bearer", a web token's "eyj", an address's "://", also encoded ("2f"), and
+// the "@" after a user.
 inline constexpr std::string_view kTellingWords[] = {
     "token", "secret", "pass",         "pwd",  "assertion", "authorization", "apikey", "privatekey",
-    "sessi", "cookie", "samlresponse", "code", "bearer",    "eyj",           "://",    "2f"};
+    "sessi", "cookie", "samlresponse", "code", "bearer",    "eyj",           "://",    "2f", "@"};
 
 namespace telling {
 
@@ -34,9 +35,9 @@ constexpr bool startsWithWord(std::string_view text, std::string_view word) {
 }
 
 // For each byte, the telling words that start with it, one bit each.
-static_assert(std::size(kTellingWords) <= 16, "one bit for each telling word");
+static_assert(std::size(kTellingWords) <= 32, "one bit for each telling word");
 inline constexpr auto kWordsByFirstLetter = [] {
-    std::array<std::uint16_t, 256> words{};
+    std::array<std::uint32_t, 256> words{};
     for (std::size_t word = 0; word < std::size(kTellingWords); ++word) {
         const char first = kTellingWords[word].front();
         words[static_cast<unsigned char>(first)] |= 1U << word;
@@ -63,7 +64,8 @@ constexpr bool mayHoldSecret(std::string_view text) {
 
 // A URL, a request, a reply or a command line made fit for a log: every value whose name tells of a credential
 // becomes "****", and so do a URL's user and password (also in an address percent-encoded within another), the
-// credential after "Bearer" and a signed web token that stands alone. The rest stays as it was, an empty value too.
+// credential after "Bearer" and a signed web token that stands alone; so do the user and password of a proxy's address
+// written without a scheme ("alice:S3cret@proxy.example:3128", with its port). The rest stays as it was, an empty value too.
 // The text is read once, so the time grows with its length alone.
 //
 // A name tells of a credential when, lower-cased and without its "-", "_" and ".", it ends with "token", "secret",

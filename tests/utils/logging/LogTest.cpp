@@ -147,6 +147,9 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         {"proxy https://user:secret@proxy:8080/p?q=a@b, ssh://git@h and mailto:me@x.example",
          "proxy https://****@proxy:8080/p?q=a@b, ssh://****@h and mailto:me@x.example"},
         {"jwt eyJhbGciOi.eyJzdWIi.c2ln-_x end", "jwt **** end"},
+        // A proxy's address without a scheme, as a user may write it, has its user and password before the host.
+        {"--proxy=alice:S3cret@proxy.example:3128 <p>bob:p@ss@10.0.0.1:8080</p> mailto:me@x.example C:\\a@b:1x",
+         "--proxy=****@proxy.example:3128 <p>****@10.0.0.1:8080</p> mailto:me@x.example C:\\a@b:1x"},
         // Cookies hold many values, to the end of their line.
         {"GET /\r\nCookie: a=b; sid=x y\r\nSet-Cookie: sid=abc; Path=/\r\nHost: h\ncookie=c; d=1",
          "GET /\r\nCookie: ****\r\nSet-Cookie: ****\r\nHost: h\ncookie=****; d=1"},
@@ -207,7 +210,7 @@ TEST(Log, TokensAreMaskedInOnePass) {
         return text;
     };
     for (const std::string piece : {"<code/", "<code a='>' ", "<p:token ", "<e key='code' ", "://a:", "code%25",
-                                    "</code ", "\"code\" ", "<key>code"}) {
+                                    "</code ", "\"code\" ", "<key>code", "=a:@"}) {
         const std::string text = repeated(piece) + "/>";
         EXPECT_EQ(fenwo::maskTokens(text), text) << piece;
     }
