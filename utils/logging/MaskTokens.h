@@ -13,8 +13,8 @@ namespace fenwo {
 // passed over): a secret's name, "code" or "bearer", a web token's "eyj", an address's "://", also encoded ("2f"), and
 // the "@" after a user.
 inline constexpr std::string_view kTellingWords[] = {
-    "token", "secret", "pass",         "pwd",  "assertion", "authorization", "apikey", "privatekey",
-    "sessi", "cookie", "samlresponse", "code", "bearer",    "eyj",           "://",    "2f", "@"};
+    "token",  "secret",       "pass", "pwd",    "assertion", "authorization", "apikey", "privatekey", "sessi",
+    "cookie", "samlresponse", "code", "bearer", "eyj",       "://",           "2f",     "@"};
 
 namespace telling {
 
@@ -65,8 +65,8 @@ constexpr bool mayHoldSecret(std::string_view text) {
 // A URL, a request, a reply or a command line made fit for a log: every value whose name tells of a credential
 // becomes "****", and so do a URL's user and password (also in an address percent-encoded within another), the
 // credential after "Bearer" and a signed web token that stands alone; so do the user and password of a proxy's address
-// written without a scheme ("alice:S3cret@proxy.example:3128", with its port). The rest stays as it was, an empty value too.
-// The text is read once, so the time grows with its length alone.
+// written without a scheme ("alice:S3cret@proxy.example:3128", with its port). The rest stays as it was, an empty value
+// too. The text is read once, so the time grows with its length alone.
 //
 // A name tells of a credential when, lower-cased and without its "-", "_" and ".", it ends with "token", "secret",
 // "password", "passwd", "passphrase", "pwd", "proxypass", "assertion", "authorization", "apikey", "privatekey",
