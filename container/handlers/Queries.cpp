@@ -8,6 +8,7 @@
 #include "platform/system/Folders.h"
 #include "ui/WindowController.h"
 #include "utils/files/FileUtils.h"
+#include "utils/logging/MaskTokens.h"
 #include "utils/process/ProcessUtils.h"
 #include "utils/xml/XMLText.h"
 
@@ -59,7 +60,9 @@ AppletMessageOutput ContainerMessageManager::GetProcessCommandline(const std::st
     kLog.trace("GetProcessCommandline");
     const std::string name = Request(xmlData).text("//commandLine");
     std::string value = ApplicationContext::GetInstance()->argument(name).value_or("");
-    kLog.info("GetProcessCommandline :: Value for '%s' is '%s'", name, value);
+    // A form that masking does not read, so the value of a credential is hidden here.
+    kLog.info("GetProcessCommandline :: Value for '%s' is '%s'", name,
+              fenwo::namesSecret(name) ? std::string("****") : value);
     return value;
 }
 

@@ -88,6 +88,20 @@ TEST_F(Handlers, EachStartUpDocumentReplacesTheCommandLine) {
     }
 }
 
+// The page gets a credential from the command line as it stands; the log never shows it.
+TEST_F(Handlers, ACredentialOnTheCommandLineIsAnsweredButNotLogged) {
+    startUp({{"authToken", "abc123"}, {"proxyPassword", "hunter2"}, {"tab", "Home"}});
+    EXPECT_EQ(send("GetProcessCommandline", "<commandLine>authToken</commandLine>"), "abc123");
+    EXPECT_EQ(send("GetProcessCommandline", "<commandLine>proxyPassword</commandLine>"), "hunter2");
+    EXPECT_EQ(send("GetProcessCommandline", "<commandLine>tab</commandLine>"), "Home");
+    EXPECT_EQ(valueIn(send("GetCommandLineArguments"), "//authToken"), "abc123");
+    for (const char* secret : {"abc123", "hunter2"})
+        EXPECT_FALSE(host.log.mentions(secret)) << secret;
+    EXPECT_EQ(host.log.count(30, "ContainerMessageManager", "GetProcessCommandline :: Value for 'authToken' is '****'"),
+              1);
+    EXPECT_EQ(host.log.count(30, "ContainerMessageManager", "GetProcessCommandline :: Value for 'tab' is 'Home'"), 1);
+}
+
 TEST_F(Handlers, ThePageLearnsTheKnownFolders) {
     sandbox.setEnvironment("TMPDIR", sandbox.makeFolder("tmp"));
     initializeModule();

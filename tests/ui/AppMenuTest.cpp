@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "tests/container/signin/SignInTest.h"
 #include "tests/support/ModuleRig.h"
@@ -120,6 +122,26 @@ TEST_F(AppMenuTest, TheBarFollowsItsDescription) {
         createMenu(entries);
         EXPECT_EQ(menuOutline(), outline);
         EXPECT_EQ(host.log.count(30, "AppMenuHandler", "OnCreateAppMenu() Data " + document(entries)), 1);
+    }
+}
+
+// However long the page's titles, every menu keeps its place in the bar, and a title loses its end rather than run off.
+TEST_F(AppMenuTest, ALongTitleTakesNoMenuOffTheBar) {
+    const std::string longTitle = xmlElement("title", std::string(1000, 'F'));
+    createMenu("<menu><id>kFile</id>" + longTitle + "<menuList><menu><id>kA</id>" + longTitle +
+               "</menu></menuList></menu>" + submenu("Help", ""));
+    const auto& bar = dynamic_cast<const QMenuBar&>(awaitWidget("menuBar"));
+    ASSERT_EQ(bar.actions().size(), 2);
+    for (const QAction* action : bar.actions()) {
+        const QRect place = bar.actionGeometry(const_cast<QAction*>(action));
+        EXPECT_FALSE(place.isEmpty()) << action->text().size();
+        EXPECT_LE(place.right(), bar.width()) << action->text().size();
+    }
+    const QAction* file = bar.actions().front();
+    const QAction* inner = file->menu()->actions().front();
+    for (const QAction* action : {file, inner}) {
+        EXPECT_TRUE(action->text().endsWith(QChar(0x2026))) << action->text().size();
+        EXPECT_LT(action->text().size(), 200);
     }
 }
 

@@ -102,6 +102,22 @@ TEST_F(DialogsTest, TheRequestSaysWhatMayBeChosenAndTheChoiceGoesBackToItsSender
     }
 }
 
+// The page names the panel's button, which is shortened at its end and kept to one line, so the panel fits the screen.
+TEST_F(DialogsTest, ThePanelsButtonFitsTheScreenWhateverThePageCallsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(300, 'P'), std::string(40, 'P') + "\u2026"},
+        {"Save\n\nthere\u202e", "Save%0A%0Athere%E2%80%AE"},
+        {"Sp\u00e9cial & <b>", "Sp\u00e9cial && <b>"},
+    };
+    for (const auto& [caption, shown] : cases) {
+        auto reply = sendFromThread("ShowSaveDialog", request(inFolder + xmlElement("promptButton", caption)));
+        EXPECT_EQ(panel().labelText(QFileDialog::Accept).toStdString(), shown);
+        EXPECT_LE(panel().frameGeometry().width(), panel().screen()->availableGeometry().width()) << caption;
+        cancelFilePanel();
+        EXPECT_EQ(await(std::move(reply)), "true");
+    }
+}
+
 TEST_F(DialogsTest, AChoiceThatXMLCannotCarryIsLeftOutOfAReplyThatAStrictReaderTakes) {
     for (const char* name : {"a\x01"
                              "b.txt",
@@ -239,6 +255,8 @@ TEST_F(DialogsTest, ThePromptNamesTheHostAsGivenWithoutCredentialsAndFitsTheScre
         {"https://alice:S3cret@proxy.example:3128/p@q", "proxy.example:3128"},
         {"alice:S3cret@proxy.example:3128", "proxy.example:3128"},
         {"http://[::1]:8080?a=b@c", "[::1]:8080"},
+        // A browser reads a backslash as a slash: the host is the one before it.
+        {"https://evil.example\\@good.example/", "evil.example"},
         // A character that would break the line or turn the text around shows as the address carries it.
         {"proxy.example\n\nis your bank:3128", "proxy.example%0A%0Ais your bank:3128"},
         {"https://a\u202e"

@@ -14,6 +14,8 @@ namespace {
 
 // Longer hosts lose their middle, so that the prompt fits any screen and keeps the start and the port in sight.
 constexpr std::size_t kLongestShownHost = 60;
+// Longer captions of a panel's button lose their end, so that the panel fits any screen.
+constexpr std::size_t kLongestCaption = 40;
 
 std::size_t startOfCharacter(std::string_view text, std::size_t at) {
     while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
@@ -57,11 +59,11 @@ std::string withControlsEscaped(std::string_view text) {
 }
 
 // The host and port of an address as it gives them, also without a scheme ("proxy:8080"); never the user or the
-// password that may stand before them.
+// password that may stand before them. A browser reads a backslash as a slash, and so ends the host there too.
 std::string shownHost(std::string_view url) {
     if (const std::size_t scheme = url.find("://"); scheme != url.npos)
         url.remove_prefix(scheme + 3);
-    url = url.substr(0, url.find_first_of("/?#"));
+    url = url.substr(0, url.find_first_of("/?#\\"));
     if (const std::size_t userEnd = url.rfind('@'); userEnd != url.npos)
         url.remove_prefix(userEnd + 1);
     std::string host = withControlsEscaped(url);
@@ -70,6 +72,14 @@ std::string shownHost(std::string_view url) {
     const std::size_t headEnd = startOfCharacter(host, kLongestShownHost * 2 / 3);
     const std::size_t tailStart = startOfCharacter(host, host.size() - kLongestShownHost / 3);
     return host.substr(0, headEnd) + "\u2026" + host.substr(tailStart);
+}
+
+// The page names the panel's button: on one line, and short enough for the button to fit the screen.
+std::string shownCaption(std::string_view caption) {
+    std::string shown = withControlsEscaped(caption);
+    if (shown.size() <= kLongestCaption)
+        return shown;
+    return shown.substr(0, startOfCharacter(shown, kLongestCaption)) + "\u2026";
 }
 
 // A type becomes the panel's filter and the save answer's suffix, so it must be a name's last part and nothing else:
@@ -85,6 +95,7 @@ bool isPlainExtension(std::string_view type) {
 }  // namespace
 
 std::vector<std::string> WindowController::runFilePanel(platform::FilePanelSettings settings) {
+    settings.confirmButton = shownCaption(settings.confirmButton);
     std::erase_if(settings.fileTypes, [](const std::string& type) {
         if (type.empty() || isPlainExtension(type))
             return false;

@@ -6,7 +6,8 @@
 //
 // Nothing is filtered here, and the sink decides what it keeps. A text among the arguments may have come from outside
 // and carry a credential, the format never: a line with a text whose format or texts hold a word that masking looks
-// for reaches the sink as "%s" and the line, made and masked here. Any other line reaches it as its caller wrote it.
+// for, or whose format lets a text touch what could go on with such a word ("%s:%s"), reaches the sink as "%s" and the
+// line, made and masked here. Any other line reaches it as its caller wrote it.
 #pragma once
 
 #include <atomic>
@@ -48,7 +49,7 @@ bool textMayHoldSecret(Arg argument) {
         return false;
 }
 
-// Calls send(format, arguments...) as it stands when neither the format nor a text among the arguments holds a word
+// Calls send(format, arguments...) as it stands when neither the format nor a text among the arguments may hold a word
 // that masking looks for; else send("%s", the masked line).
 template <class Send, class Format, class... Args>
 void sendMasked(const Send& send, const Format& format, Args... args) {

@@ -12,10 +12,13 @@ namespace {
 
 constexpr std::string_view kMask = "****";
 // What a name ends with, once lower-cased and rid of "-", "_" and ".", when it names a credential.
-constexpr std::string_view kSecretEndings[] = {"token",         "secret", "password",  "passwd", "pwd",   "assertion",
-                                               "authorization", "apikey", "sessionid", "sessid", "cookie"};
-// A part of a name that is enough on its own: "secretKey", "password_confirmation".
-constexpr std::string_view kSecretParts[] = {"password", "passwd", "pwd", "secret"};
+constexpr std::string_view kSecretEndings[] = {"token",      "secret",    "password",  "passwd",        "passphrase",
+                                               "pwd",        "proxypass", "assertion", "authorization", "apikey",
+                                               "privatekey", "sessionid", "sessid",    "cookie",        "samlresponse"};
+// A part of a name that is enough on its own: "secretKey", "password_confirmation", "db_pass"; but not "bypass".
+constexpr std::string_view kSecretParts[] = {"password", "passwd", "pass", "pwd", "secret"};
+// The quotes that JSON may stand in: plain, escaped within a string, escaped for XML, or percent-encoded once or twice.
+constexpr std::string_view kJsonQuotes[] = {"&quot;", "&#34;", "&#x22;", "&#X22;", "%22", "%2522", "\\\"", "\""};
 // "code" is a secret only as the code that signs in: "errorCode" and "countrycode" are none.
 constexpr std::string_view kSignInCodes[] = {"code", "authcode", "authorizationcode", "devicecode", "usercode"};
 // Where the value of a parameter or a header ends.
@@ -24,6 +27,8 @@ constexpr std::string_view kValueEnds = "&;#<\"' \t\r\n";
 constexpr std::string_view kJsonValueEnds = ",}]<& \t\r\n";
 // Where the part of a URL that may hold a user and a password ends.
 constexpr std::string_view kAuthorityEnds = "/?#\\ \t\r\n\"'<>";
+// Where an address without a scheme ends, also as a parameter's value.
+constexpr std::string_view kUserInfoWithoutSchemeEnds = "/?#\\ \t\r\n\"'<>&;,";
 
 bool isNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
@@ -148,6 +153,16 @@ bool isWebToken(std::string_view name) {
 // so that "Exit code: 3" stays.
 enum class Secret { kNone, kCredential, kPlainName };
 
+Secret secretNamedBy(std::string_view name) {
+    const std::string compact = compactName(name);
+    if (hasSecretPart(name) ||
+        std::ranges::any_of(kSecretEndings, [&](std::string_view word) { return compact.ends_with(word); }))
+        return Secret::kCredential;
+    if (std::ranges::find(kSignInCodes, compact) != std::end(kSignInCodes))
+        return Secret::kPlainName;
+    return Secret::kNone;
+}
+
 // Reads the text once, from the start to the end, and copies it with every secret value made "****".
 class Masker {
 public:
@@ -186,6 +201,10 @@ public:
                 continue;
             }
             const std::string_view name = text_.substr(at_, nameLength);
+            if (const std::size_t userInfoEnd = endOfUserInfoWithoutScheme(nameLength)) {
+                maskUntil(userInfoEnd);
+                continue;
+            }
             if (isWebToken(name)) {
                 maskUntil(at_ + nameLength);
                 continue;
@@ -209,14 +228,10 @@ private:
     std::string_view rest() const { return text_.substr(at_); }
 
     Secret secretOf(std::string_view name) const {
-        const std::string compact = compactName(name);
-        if (hasSecretPart(name) ||
-            std::ranges::any_of(kSecretEndings, [&](std::string_view word) { return compact.ends_with(word); }))
-            return Secret::kCredential;
-        if (std::ranges::find(kSignInCodes, compact) != std::end(kSignInCodes) ||
-            std::ranges::find(alsoHidden_, compact) != alsoHidden_.end())
+        const Secret secret = secretNamedBy(name);
+        if (secret == Secret::kNone && std::ranges::find(alsoHidden_, compactName(name)) != alsoHidden_.end())
             return Secret::kPlainName;
-        return Secret::kNone;
+        return secret;
     }
 
     void copy(std::size_t length) {
@@ -292,9 +307,9 @@ private:
         return quoted || (secret == Secret::kCredential && !value.empty()) ? length : 0;
     }
 
-    // The quote that a JSON name stands in: plain, escaped within a string, or escaped for XML.
+    // The quote that a JSON name stands in.
     static std::string_view quoteBefore(std::string_view before) {
-        for (const std::string_view quote : {"&quot;", "\\\"", "\""}) {
+        for (const std::string_view quote : kJsonQuotes) {
             if (before.ends_with(quote))
                 return quote;
         }
@@ -308,17 +323,38 @@ private:
             return false;
         after.remove_prefix(quote.size());
         after.remove_prefix(blanksLength(after));
-        return after.starts_with(':');
+        return colonLength(after, quote) > 0;
+    }
+
+    // The ":" that `text` starts with, percent-encoded as often as the quote; 0 when there is none.
+    static std::size_t colonLength(std::string_view text, std::string_view quote) {
+        if (!quote.starts_with('%'))
+            return text.starts_with(':') ? 1 : 0;
+        return escapeOf(text, ':', escapeDepth(quote));
+    }
+
+    // Where a value of percent-encoded JSON that is no string ends: at an end of the address's value, or at a ",", "}"
+    // or "]" encoded as often as the quote.
+    std::size_t endOfEncodedJsonValue(std::string_view quote) const {
+        const std::size_t depth = escapeDepth(quote);
+        for (std::size_t at = at_; at < text_.size(); ++at) {
+            const std::string_view here = text_.substr(at);
+            if (kValueEnds.find(text_[at]) != kValueEnds.npos ||
+                std::ranges::any_of(std::string_view(",}]"), [&](char end) { return escapeOf(here, end, depth); }))
+                return at;
+        }
+        return text_.size();
     }
 
     void maskJsonValue(std::string_view quote) {
         copy(quote.size());
         copy(blanksLength(rest()));
-        copy(1 + blanksLength(rest().substr(1)));
+        copy(colonLength(rest(), quote));
+        copy(blanksLength(rest()));
         if (rest().starts_with('{') || rest().starts_with('[')) {
             maskUntil(endOfContainer(quote));
         } else if (!rest().starts_with(quote)) {
-            maskUntil(text_.find_first_of(kJsonValueEnds, at_));
+            maskUntil(quote.starts_with('%') ? endOfEncodedJsonValue(quote) : text_.find_first_of(kJsonValueEnds, at_));
         } else {
             copy(quote.size());
             maskUntil(endOfString(quote));
@@ -329,7 +365,7 @@ private:
     // Within a string, a quote is escaped by an odd run of backslashes; a string within a string has its backslashes
     // and quotes escaped once more.
     std::size_t quoteAt(std::size_t at, std::string_view quote, std::size_t backslashes) const {
-        if (quote == "&quot;")
+        if (quote.starts_with('&') || quote.starts_with('%'))
             return backslashes % 2 == 0 && text_.substr(at).starts_with(quote) ? quote.size() : 0;
         if (text_[at] != '"')
             return 0;
@@ -409,6 +445,28 @@ private:
         const std::string_view authority = text_.substr(at_, text_.find_first_of(kAuthorityEnds, at_) - at_);
         if (const std::size_t at = authority.rfind('@'); at != authority.npos && at > 0)
             maskUntil(at_ + at);
+    }
+
+    // "user:password@host:port" that starts with the name at `at_` and stands on its own: where its "@" is; else 0. The
+    // port tells it from "mailto:me@x.example" and a path. An address that is no such one is read once: any name
+    // within it has the same last "@" and the same host.
+    std::size_t endOfUserInfoWithoutScheme(std::size_t nameLength) {
+        if (at_ < notUserInfoUntil_ ||
+            (at_ > 0 && std::string_view(" \t\r\n=>\"'(,;").find(text_[at_ - 1]) == std::string_view::npos))
+            return 0;
+        if (!rest().substr(nameLength).starts_with(':'))
+            return 0;
+        const std::string_view authority = rest().substr(0, rest().find_first_of(kUserInfoWithoutSchemeEnds));
+        notUserInfoUntil_ = at_ + authority.size();
+        const std::size_t userInfoEnd = authority.rfind('@');
+        if (userInfoEnd == authority.npos || userInfoEnd <= nameLength)
+            return 0;
+        const std::string_view hostAndPort = authority.substr(userInfoEnd + 1);
+        const std::size_t host = lengthOfName(hostAndPort);
+        const std::string_view port = hostAndPort.substr(std::min(host + 1, hostAndPort.size()));
+        const bool hasPort = host > 0 && hostAndPort.substr(host).starts_with(':') && !port.empty() &&
+                             std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; });
+        return hasPort ? at_ + userInfoEnd : 0;
     }
 
     // The same in an address whose bytes are percent-encoded `depth` + 1 times: its "@" and the "/", "?", "#" and "&"
@@ -557,6 +615,8 @@ private:
     // Where the content of an element that holds a secret starts, and the tag that ends it, lower-cased.
     std::size_t contentFrom_ = std::string_view::npos;
     std::string closeTag_;
+    // Where the last address ends that was read for a user and a password without a scheme, and held none.
+    std::size_t notUserInfoUntil_ = 0;
     // Where the last tag that was read ends: the text's end when nothing ends it.
     std::size_t readTagsTo_ = 0;
     // Where the last tag ends that names a secret in its "key" or "name" attribute.
@@ -566,6 +626,10 @@ private:
 };
 
 }  // namespace
+
+bool namesSecret(std::string_view name) {
+    return secretNamedBy(name) != Secret::kNone;
+}
 
 std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden) {
     if (alsoHidden.empty() && !mayHoldSecret(text))

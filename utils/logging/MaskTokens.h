@@ -10,10 +10,11 @@
 namespace fenwo {
 
 // The words without which maskTokens changes nothing, as it compares names (lower case, with any "-", "_" and "."
-// passed over): a secret's name, "code" or "bearer", a web token's "eyj", and an address's "://", also encoded ("2f").
-inline constexpr std::string_view kTellingWords[] = {"token",         "secret", "passw", "pwd",    "assertion",
-                                                     "authorization", "apikey", "sessi", "cookie", "code",
-                                                     "bearer",        "eyj",    "://",   "2f"};
+// passed over): a secret's name, "code" or "bearer", a web token's "eyj", an address's "://", also encoded ("2f"), and
+// the "@" after a user.
+inline constexpr std::string_view kTellingWords[] = {
+    "token",  "secret",       "pass", "pwd",    "assertion", "authorization", "apikey", "privatekey", "sessi",
+    "cookie", "samlresponse", "code", "bearer", "eyj",       "://",           "2f",     "@"};
 
 namespace telling {
 
@@ -34,8 +35,9 @@ constexpr bool startsWithWord(std::string_view text, std::string_view word) {
 }
 
 // For each byte, the telling words that start with it, one bit each.
+static_assert(std::size(kTellingWords) <= 32, "one bit for each telling word");
 inline constexpr auto kWordsByFirstLetter = [] {
-    std::array<std::uint16_t, 256> words{};
+    std::array<std::uint32_t, 256> words{};
     for (std::size_t word = 0; word < std::size(kTellingWords); ++word) {
         const char first = kTellingWords[word].front();
         words[static_cast<unsigned char>(first)] |= 1U << word;
@@ -62,13 +64,15 @@ constexpr bool mayHoldSecret(std::string_view text) {
 
 // A URL, a request, a reply or a command line made fit for a log: every value whose name tells of a credential
 // becomes "****", and so do a URL's user and password (also in an address percent-encoded within another), the
-// credential after "Bearer" and a signed web token that stands alone. The rest stays as it was, an empty value too.
-// The text is read once, so the time grows with its length alone.
+// credential after "Bearer" and a signed web token that stands alone; so do the user and password of a proxy's address
+// written without a scheme ("alice:S3cret@proxy.example:3128", with its port). The rest stays as it was, an empty value
+// too. The text is read once, so the time grows with its length alone.
 //
 // A name tells of a credential when, lower-cased and without its "-", "_" and ".", it ends with "token", "secret",
-// "password", "passwd", "pwd", "assertion", "authorization", "apikey", "sessionid", "sessid" or "cookie"; when one of
-// its parts is "password", "passwd", "pwd" or "secret" ("secretKey"); or when it is a code that signs in: "code",
-// "authCode", "authorization_code", "device_code", "user_code". So "errorCode", "countrycode" and "isEncoded" stay.
+// "password", "passwd", "passphrase", "pwd", "proxypass", "assertion", "authorization", "apikey", "privatekey",
+// "sessionid", "sessid", "cookie" or "samlresponse"; when one of its parts is "password", "passwd", "pass", "pwd" or
+// "secret" ("secretKey", "db_pass"); or when it is a code that signs in: "code", "authCode", "authorization_code",
+// "device_code", "user_code". So "errorCode", "countrycode" and "isEncoded" stay.
 // `alsoHidden` adds names that count when they are the whole name ("user" hides "user=" and "USER", not "users").
 //
 // A value is found where its form puts it, and ends where its form ends:
@@ -79,10 +83,13 @@ constexpr bool mayHoldSecret(std::string_view text) {
 //   the content and "value" attribute of an element that a "key" or "name" attribute names: <entry key="code">; the
 //   element after a property list's <key>code</key>; a close tag within CDATA is content;
 // - a JSON member of any value (strings, numbers, arrays and objects), also in JSON that stands in a string ("\"") or
-//   in XML ("&quot;");
+//   in XML ("&quot;", "&#34;", "&#x22;") or in an address ("%22");
 // - a header "Name: value" at the start of a line, or anywhere for a name that is no code and no user name; an
 //   "Authorization" header keeps the word of its scheme, a cookie header is hidden to the end of its line, and a
 //   header whose value is the next header's name ("device token: code: 3") holds nothing.
 std::string maskTokens(std::string_view text, std::span<const std::string> alsoHidden = {});
+
+// Whether maskTokens hides the value of a parameter of this name: for a line that names a value in a form of its own.
+bool namesSecret(std::string_view name);
 
 }  // namespace fenwo

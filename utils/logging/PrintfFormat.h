@@ -25,7 +25,8 @@ auto printfArgument(const T& value) {
 template <class... Args>
 class BasicPrintfFormat {
 public:
-    consteval BasicPrintfFormat(const char* format) : text(format), mayHoldSecret(fenwo::mayHoldSecret(format)) {
+    consteval BasicPrintfFormat(const char* format)
+        : text(format), mayHoldSecret(fenwo::mayHoldSecret(format) || textTouchesWord(format)) {
         std::string_view rest = format;
         if (!(takes<decltype(printfArgument(std::declval<Args>()))>(rest) && ...) || !nextConversion(rest).empty())
             formatDoesNotMatchItsArguments();
@@ -37,6 +38,31 @@ public:
 private:
     // Not constexpr: reaching it is the compile error.
     static void formatDoesNotMatchItsArguments();
+
+    // Whether a text that a conversion puts in touches what a word of masking's could go on with: a letter, a digit,
+    // ":", "/", "-", "_", ".", "%" or the next conversion. Then the line may hold a word that neither the format nor
+    // any one text holds ("https:" and "//alice:S3cret@proxy").
+    static constexpr bool textTouchesWord(std::string_view format) {
+        const auto joins = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   std::string_view(":/-_.%").find(c) != std::string_view::npos;
+        };
+        for (std::size_t percent = format.find('%'); percent != format.npos; percent = format.find('%', percent)) {
+            if (format.substr(percent, 2) == "%%") {
+                percent += 2;
+                continue;
+            }
+            const std::size_t end = format.find_first_of("sdiuoxXcfgp", percent + 1);
+            if (end == format.npos)
+                return false;
+            const bool text = std::string_view("scxX").find(format[end]) != std::string_view::npos;
+            if (text &&
+                ((percent > 0 && joins(format[percent - 1])) || (end + 1 < format.size() && joins(format[end + 1]))))
+                return true;
+            percent = end + 1;
+        }
+        return false;
+    }
 
     // Consumes `rest` through its next conversion and returns that without flags and width, such as "lld".
     static constexpr std::string_view nextConversion(std::string_view& rest) {

@@ -1,6 +1,7 @@
 #include "platform/desktop/qt/MenuTree.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 
 #include "platform/desktop/qt/Conversions.h"
 #include "platform/desktop/qt/StandardActions.h"
@@ -12,6 +13,16 @@ namespace {
 // Qt searches a whole menu for each action that it adds. One that is longer than this, and so than any screen, goes on
 // in a submenu at its end.
 constexpr int kLongestMenu = 200;
+
+// The page names the menus. A title wider than this, which no menu needs, loses its end: else one long title would
+// push every menu of the bar off it, and an item run off the screen.
+constexpr int kWidestTitle = 400;
+
+QString shownTitle(const std::string& title, const char* widgetClass) {
+    const QString whole = QString::fromStdString(title);
+    const QString shown = QFontMetrics(QApplication::font(widgetClass)).elidedText(whole, Qt::ElideRight, kWidestTitle);
+    return literalTitle(shown.toStdString());
+}
 
 }  // namespace
 
@@ -48,7 +59,7 @@ void MenuTree::fill(QWidget& menu, const std::vector<MenuItem>& items, Entry* pa
 }
 
 QAction* MenuTree::makeSubmenu(const MenuItem& item, Entry& entry) {
-    auto* menu = new QMenu(literalTitle(item.title), owner_.get());
+    auto* menu = new QMenu(shownTitle(item.title, entry.parent ? "QMenu" : "QMenuBar"), owner_.get());
     fill(*menu, *item.submenu, &entry, item.submenuEnablesItself);
     if (item.submenuEnablesItself) {
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, &entry] {
@@ -60,7 +71,7 @@ QAction* MenuTree::makeSubmenu(const MenuItem& item, Entry& entry) {
 }
 
 QAction* MenuTree::makeAction(const MenuItem& item, Entry& entry) {
-    auto* action = new QAction(literalTitle(item.title), owner_.get());
+    auto* action = new QAction(shownTitle(item.title, entry.parent ? "QMenu" : "QMenuBar"), owner_.get());
     action->setSeparator(item.isSeparator);
     if (item.isSeparator)
         return action;

@@ -11,6 +11,7 @@ namespace {
 
 using support::LogLine;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 constexpr FenwoUtils::FrameworkLog kLog{"FileUtils"};
 
@@ -43,11 +44,15 @@ TEST(Log, FrameworkLineGoesToTheFirstSinkThereIs) {
 TEST(Log, EverySinkGetsItsLineMasked) {
     const support::LogRecorder callback;
     ListLogger given, installed;
+    // A word that masking looks for may also stand across a text and what touches it, the next text among them.
     const auto logEach = [](const auto& log) {
         log.info("proxy %s:%s@%s, code: %d%%", std::string("http://alice"), "S3cret", "proxy.example:3128", 7);
         log.warn("Exit code: %d, %s", 3, "errorCode=E50011");
+        log.info("proxy %s%s@%s", "https:", "//alice:S3cret", "proxy.example:3128");
+        log.info("%s=%s", "proxy-pass", "S3cret");
     };
-    const std::string masked[] = {"proxy http://****@proxy.example:3128, code: 7%", "Exit code: 3, errorCode=E50011"};
+    const std::string masked[] = {"proxy http://****@proxy.example:3128, code: 7%", "Exit code: 3, errorCode=E50011",
+                                  "proxy https://****@proxy.example:3128", "proxy-pass=****"};
 
     logEach(ModuleLog("Module"));
     logEach(kLog);
@@ -58,14 +63,23 @@ TEST(Log, EverySinkGetsItsLineMasked) {
     kLog.to(&given).info("code: %d%%", 100);
     kLog.to(&given).info("%s done", "copy");
 
-    EXPECT_THAT(callback.lines(), ElementsAre(LogLine{30, "HoviContainer", "Module", masked[0]},
-                                              LogLine{40, "HoviContainer", "Module", masked[1]},
-                                              LogLine{30, "FenwoUtils", "FileUtils", masked[0]},
-                                              LogLine{40, "FenwoUtils", "FileUtils", masked[1]}));
-    EXPECT_THAT(given.lines,
-                ElementsAre(LogLine{30, "", "FileUtils", "%s"}, LogLine{40, "", "FileUtils", "%s"},
-                            LogLine{30, "", "FileUtils", "code: %d%%"}, LogLine{30, "", "FileUtils", "%s done"}));
-    EXPECT_THAT(installed.lines, ElementsAre(LogLine{30, "", "FileUtils", "%s"}, LogLine{40, "", "FileUtils", "%s"}));
+    const auto linesOf = [&](const char* module, const char* component) {
+        std::vector<LogLine> lines;
+        for (const std::string& text : masked)
+            lines.push_back({text.starts_with("Exit") ? 40 : 30, module, component, text});
+        return lines;
+    };
+    std::vector<LogLine> expected = linesOf("HoviContainer", "Module");
+    std::ranges::copy(linesOf("FenwoUtils", "FileUtils"), std::back_inserter(expected));
+    EXPECT_THAT(callback.lines(), ElementsAreArray(expected));
+    // A caller's logger gets "%s" and the line, and formats it itself.
+    std::vector<LogLine> asText = linesOf("", "FileUtils");
+    for (LogLine& line : asText)
+        line.text = "%s";
+    EXPECT_THAT(installed.lines, ElementsAreArray(asText));
+    asText.push_back({30, "", "FileUtils", "code: %d%%"});
+    asText.push_back({30, "", "FileUtils", "%s done"});
+    EXPECT_THAT(given.lines, ElementsAreArray(asText));
 }
 
 // The buffer afterwards, with "#" where nothing was written, and the result.
@@ -105,12 +119,24 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         {R"(<d>{\"token\":[\"a\\\"]\"],\"n\":1}</d>)", R"(<d>{\"token\":****,\"n\":1}</d>)"},
         {"<d>{&quot;access_token&quot;:&quot;a b&quot;,&quot;n&quot;:1,&quot;pwd&quot;:[1]}</d>",
          "<d>{&quot;access_token&quot;:&quot;****&quot;,&quot;n&quot;:1,&quot;pwd&quot;:****}</d>"},
+        {"<d>{&#34;password&#34;:&#34;a b&#34;,&#34;n&#34;:1}</d><e>{&#x22;token&#x22;:[1],&#X22;n&#X22;:2}</e>",
+         "<d>{&#34;password&#34;:&#34;****&#34;,&#34;n&#34;:1}</d><e>{&#x22;token&#x22;:****,&#X22;n&#X22;:2}</e>"},
+        // JSON percent-encoded in an address, once or twice.
+        {"https://a/?state=%7B%22password%22%3A%22p%20q%22%2C%22n%22%3A1%7D&d=%257B%2522token%2522%253A7%252C%2522n"
+         "%2522%253A2%257D&x=1",
+         "https://a/?state=%7B%22password%22%3A%22****%22%2C%22n%22%3A1%7D&d=%257B%2522token%2522%253A****%252C%2522n"
+         "%2522%253A2%257D&x=1"},
         // Names match whole or by their ending or a part of theirs, not by a word that they merely contain.
         {"Exit code: 3; errorCode=E50011&countrycode=US&isEncoded=true&token_type=Bearer&secretary=1",
          "Exit code: 3; errorCode=E50011&countrycode=US&isEncoded=true&token_type=Bearer&secretary=1"},
         {"passwd=a&pwd=b&apikey=c&sessionid=d&JSESSIONID=e&secretKey=f&auth_code=g&Password_Hint=h",
          "passwd=****&pwd=****&apikey=****&sessionid=****&JSESSIONID=****&secretKey=****&auth_code=****&"
          "Password_Hint=****"},
+        {"SAMLResponse=PHNhbWw&RelayState=1&passphrase=a&private_key=b&privateKeyId=c",
+         "SAMLResponse=****&RelayState=1&passphrase=****&private_key=****&privateKeyId=c"},
+        {"pass=a&db_pass=b&proxyPass=c&proxypass=d <proxy-pass>e</proxy-pass> bypass=f&passed=g&passes=h",
+         "pass=****&db_pass=****&proxyPass=****&proxypass=**** <proxy-pass>****</proxy-pass> "
+         "bypass=f&passed=g&passes=h"},
         {"state: 1\ncode: abc\nX-Api-Key: k1 and password: p2",
          "state: 1\ncode: ****\nX-Api-Key: **** and password: ****"},
         // An encoded value ends at the "&" encoded as often as its "=".
@@ -121,6 +147,9 @@ TEST(Log, TokensAreMaskedAndEverythingElseStays) {
         {"proxy https://user:secret@proxy:8080/p?q=a@b, ssh://git@h and mailto:me@x.example",
          "proxy https://****@proxy:8080/p?q=a@b, ssh://****@h and mailto:me@x.example"},
         {"jwt eyJhbGciOi.eyJzdWIi.c2ln-_x end", "jwt **** end"},
+        // A proxy's address without a scheme, as a user may write it, has its user and password before the host.
+        {"--proxy=alice:S3cret@proxy.example:3128 <p>bob:p@ss@10.0.0.1:8080</p> mailto:me@x.example C:\\a@b:1x",
+         "--proxy=****@proxy.example:3128 <p>****@10.0.0.1:8080</p> mailto:me@x.example C:\\a@b:1x"},
         // Cookies hold many values, to the end of their line.
         {"GET /\r\nCookie: a=b; sid=x y\r\nSet-Cookie: sid=abc; Path=/\r\nHost: h\ncookie=c; d=1",
          "GET /\r\nCookie: ****\r\nSet-Cookie: ****\r\nHost: h\ncookie=****; d=1"},
@@ -181,7 +210,7 @@ TEST(Log, TokensAreMaskedInOnePass) {
         return text;
     };
     for (const std::string piece : {"<code/", "<code a='>' ", "<p:token ", "<e key='code' ", "://a:", "code%25",
-                                    "</code ", "\"code\" ", "<key>code"}) {
+                                    "</code ", "\"code\" ", "<key>code", "=a:@"}) {
         const std::string text = repeated(piece) + "/>";
         EXPECT_EQ(fenwo::maskTokens(text), text) << piece;
     }
