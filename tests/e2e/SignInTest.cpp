@@ -57,8 +57,12 @@ TEST_F(SignInEndToEnd, TheMainWindowCanBeMinimisedAfterTheSeparateWindowClosedMi
     awaitWindow("");
     screen.close("Sign in to Hovi");
     awaitWindow("Hovi");
-    press("ctrl+m");
-    awaitWindow("");
+    // The window manager names the window active a moment before it has the keyboard, and a key pressed meanwhile is
+    // lost; so the shortcut is pressed again until it acts. While Minimise is greyed, no press does.
+    await("the shortcut to minimise the window", [&] {
+        press("ctrl+m");
+        return support::eventually([&] { return screen.activeTitle().isEmpty(); }, std::chrono::seconds(1));
+    });
 }
 
 // The page made anew knew nothing of the sign-in view, and offered no way to cancel it.
