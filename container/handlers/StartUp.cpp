@@ -102,6 +102,11 @@ AppletMessageOutput ContainerMessageManager::JSLoadComplete(const std::string&) 
 
 AppletMessageOutput ContainerMessageManager::OnMerixStartedUp(const std::string&) {
     kLog.info("LoadTimeLogs: Inside OnMerixStartedUp");
+    // The quit sequence has unregistered the applet; registering it again would leave it with the service for good.
+    if (ApplicationContext::GetInstance()->quitInProgress) {
+        kLog.info("OnMerixStartedUp. Ignoring start-up as application is in quit phase");
+        return kSuccess;
+    }
     askBusinessLogic("quenta.core.AppletUnRegistration");
     askBusinessLogic("quenta.core.AppletRegistration", appletRegistration(identity().appletInstanceID));
     ApplicationContext::GetInstance()->getMerixManager()->onMerixStartedUp();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "container/ApplicationContext.h"
+#include "container/MerixManager.h"
 #include "platform/system/Files.h"
 #include "tests/support/ModuleRig.h"
 #include "tests/support/Programs.h"
@@ -153,6 +154,19 @@ protected:
         return flags;
     }
 };
+
+// The quit sequence has unregistered the applet and released the service's requests; a start-up notice that comes
+// after it must not register the applet again, start the service's workflow or switch pinging back on.
+TEST_F(ServiceTest, AStartUpNoticeAfterTheQuitSequenceRegistersNothingAgain) {
+    start();
+    send("QuitUI");
+    ASSERT_EQ(host.sent("quenta.core.AppletUnRegistration").size(), 1);
+    host.take();
+
+    EXPECT_EQ(send("any.tirra.app.Launched"), "Success");
+    EXPECT_THAT(traffic(), IsEmpty());
+    EXPECT_FALSE(ApplicationContext::RunningInstance()->getMerixManager()->pingEnabled);
+}
 
 TEST_F(ServiceTest, AFreshLaunchPassesTheArgumentsOnUnchangedAndWaitsForTheService) {
     initializeModule();
