@@ -76,6 +76,16 @@ void MerixManager::onMerixStartedUp() {
     if (const auto watch = ackWatch_.get())
         watch->signal();
     serviceStarted_ = true;
+    pingEnabled = !updateSelected_;
+}
+
+void MerixManager::onUpdateSelected() {
+    updateSelected_ = true;
+    pingEnabled = false;
+}
+
+void MerixManager::onUpdateCanceled() {
+    updateSelected_ = false;
     pingEnabled = true;
 }
 
@@ -250,7 +260,9 @@ void MerixManager::recoverFromMissedPings(Worker& worker) {
     if (launches > kMostRelaunches) {
         kLog.error("PingMiss more than threshold. Looks like Merix is crashing continuously");
         reportCorruption("MERIX_PING_MISS");
+        // The report ends this run of misses: a service that announces itself later is counted afresh.
         pingEnabled = false;
+        pingMissCount = 0;
         return;
     }
 

@@ -32,6 +32,9 @@ public:
 
     void onMerixStartedUp();
     void onHostLoadComplete();
+    // While an update is selected nothing is pinged, also once a service has announced itself meanwhile.
+    void onUpdateSelected();
+    void onUpdateCanceled();
 
     std::atomic<bool> pingEnabled = false;
     // Pings since the last answer.
@@ -65,6 +68,7 @@ private:
     std::atomic<bool> hostLoaded_ = false;
     std::atomic<bool> pingLoopStarted_ = false;
     std::atomic<bool> recovering_ = false;
+    std::atomic<bool> updateSelected_ = false;
     std::atomic<std::uint32_t> acknowledgements_ = 0;
     FenwoUtils::Guarded<std::shared_ptr<FenwoUtils::Worker>> ackWatch_;
 };

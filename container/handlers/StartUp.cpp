@@ -133,13 +133,13 @@ AppletMessageOutput ContainerMessageManager::PeriodicRefresh(const std::string&)
 
 AppletMessageOutput ContainerMessageManager::SUUpdateSelected(const std::string&) {
     kLog.trace("SUUpdateSelected");
-    ApplicationContext::GetInstance()->getMerixManager()->pingEnabled = false;
+    ApplicationContext::GetInstance()->getMerixManager()->onUpdateSelected();
     return kNoReply;
 }
 
 AppletMessageOutput ContainerMessageManager::SUUpdateCanceled(const std::string&) {
     kLog.trace("SUUpdateCanceled");
-    ApplicationContext::GetInstance()->getMerixManager()->pingEnabled = true;
+    ApplicationContext::GetInstance()->getMerixManager()->onUpdateCanceled();
     return kNoReply;
 }
 

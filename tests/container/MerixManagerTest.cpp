@@ -394,6 +394,38 @@ TEST_F(ServiceTest, AnUpdateSuspendsTheCountOfMissedPings) {
     awaitServices(1);
 }
 
+TEST_F(ServiceTest, AServiceThatStartsDuringAnUpdateIsNotPingedUntilTheUpdateIsCanceled) {
+    start();
+    EXPECT_EQ(send("SUUpdateSelected"), "");
+    acknowledge();
+    cycles(3);
+    EXPECT_THAT(traffic(), IsEmpty());
+
+    EXPECT_EQ(send("SUUpdateCanceled"), "");
+    cycles(1);
+    EXPECT_THAT(traffic(), ElementsAre(kPing));
+}
+
+// The misses that led to the report are over with it: a service that announces itself afterwards starts a new count.
+TEST_F(ServiceTest, AServiceThatStartsAfterTheReportIsPingedAfresh) {
+    start();
+    acknowledge();
+    for (int relaunch = 1; relaunch <= 3; ++relaunch)
+        crashAndComeBack();
+    crash();
+    cycles(4);
+    ASSERT_EQ(host.sent("OnParvoCorruption").size(), 1);
+    traffic();
+
+    IdleProcess started(sandbox, "idle/Merix");
+    EXPECT_EQ(send("any.tirra.app.Launched"), "Success");
+    traffic();
+    ASSERT_TRUE(clock.elapse(15s));
+    EXPECT_TRUE(eventually([&] { return clock.waitsOf(15s) == 1; }));
+    EXPECT_THAT(traffic(), ElementsAre(kPing));
+    EXPECT_EQ(services().size(), 1);
+}
+
 TEST_F(ServiceTest, ARelaunchWaitsFiveSecondsForOneThatWillNotDie) {
     start();
     acknowledge();
