@@ -168,7 +168,9 @@ void MerixManager::_getArgumentVectorForMerix(std::vector<std::string>& out,
 }
 
 void MerixManager::startSupervision(std::uint32_t acknowledgementsBeforeLaunch) {
-    const auto watch = context_.workers().start([this](Worker& worker) { _waitForAckThreadFn(worker); });
+    const auto watch = context_.workers().start([this, acknowledgementsBeforeLaunch](Worker& worker) {
+        _waitForAckThreadFn(worker, acknowledgementsBeforeLaunch);
+    });
     if (const auto retired = ackWatch_.exchange(watch))
         retired->stop();
     // A quick service announces itself before there is a watch to tell.
@@ -179,7 +181,7 @@ void MerixManager::startSupervision(std::uint32_t acknowledgementsBeforeLaunch) 
         context_.workers().start([this](Worker& worker) { _periodicPingThreadFn(worker); });
 }
 
-void MerixManager::_waitForAckThreadFn(Worker& worker) {
+void MerixManager::_waitForAckThreadFn(Worker& worker, std::uint32_t acknowledgementsBeforeLaunch) {
     kLog.info("LoadTimeLogs: Inside _waitForAckThreadFn");
     const int result = worker.wait(kAckTimeout);
     if (result == EventUtils::kWaitFailed || !mayAct(&worker))
@@ -196,15 +198,21 @@ void MerixManager::_waitForAckThreadFn(Worker& worker) {
             return;
     }
     if (mayAct(&worker))
-        recoverFromMissedAck(worker);
+        recoverFromMissedAck(worker, acknowledgementsBeforeLaunch);
     recovering_ = false;
 }
 
-void MerixManager::recoverFromMissedAck(Worker& worker) {
+void MerixManager::recoverFromMissedAck(Worker& worker, std::uint32_t acknowledgementsBeforeLaunch) {
     if (isServiceRunning())
         kLog.info("LoadTimeLogs: Inside _waitForAckThreadFn Merix running");
     else
         kLog.info("LoadTimeLogs: Inside _waitForAckThreadFn Merix already down");
+    // The service may announce itself just after the time-out, or while the ping loop kept this watch waiting.
+    if (acknowledgements_ != acknowledgementsBeforeLaunch) {
+        ackMissCount = 0;
+        kLog.trace("LoadTimeLogs : Inside threadWaitingForMerixAck.Got Acknowledgement from Merix..");
+        return;
+    }
     kLog.error("LoadTimeLogs: Inside threadWaitingForMerixAck. Wait Timed out...Restarting IPC Broker & Merix");
     if (!killServiceAndBroker(worker))
         return;

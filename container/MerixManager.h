@@ -50,8 +50,8 @@ private:
     void _getArgumentVectorForMerix(std::vector<std::string>& out, const std::vector<std::string>& skip) const;
     void startSupervision(std::uint32_t acknowledgementsBeforeLaunch);
 
-    void _waitForAckThreadFn(FenwoUtils::Worker& worker);
-    void recoverFromMissedAck(FenwoUtils::Worker& worker);
+    void _waitForAckThreadFn(FenwoUtils::Worker& worker, std::uint32_t acknowledgementsBeforeLaunch);
+    void recoverFromMissedAck(FenwoUtils::Worker& worker, std::uint32_t acknowledgementsBeforeLaunch);
     void _periodicPingThreadFn(FenwoUtils::Worker& worker);
     void recoverFromMissedPings(FenwoUtils::Worker& worker);
 

@@ -476,6 +476,20 @@ TEST_F(ServiceTest, AWatchThatIsReplacedDoesNothingMore) {
     EXPECT_EQ(launches(), 2);
 }
 
+TEST_F(ServiceTest, AnAcknowledgementThatComesAsTheWatchEndsSparesTheService) {
+    Gate gate;
+    host.log.whenLogged("Inside _waitForAckThreadFn Merix running", [&] { gate.pass(); });
+    start();
+    ASSERT_TRUE(clock.elapse(45s) && gate.awaitArrival());
+    EXPECT_EQ(send("any.tirra.app.Launched"), "Success");
+    gate.open();
+
+    awaitWaits({15s});
+    EXPECT_FALSE(host.log.mentions("Wait Timed out"));
+    EXPECT_EQ(services().size(), 1);
+    EXPECT_EQ(launches(), 1);
+}
+
 TEST_F(ServiceTest, ThePingLoopLeavesARelaunchToTheWatchThatIsAtIt) {
     Gate gate;
     host.log.whenLogged("Wait Timed out", [&] { gate.pass(); });
