@@ -136,6 +136,9 @@ bool MerixManager::launch(bool killRunning, bool noWait, Worker* worker) {
     if (!ProcessUtils::LaunchProcess(path, arguments, error, false, exitCode, false, 0))
         kLog.error("Failed to launch Merix. Error Code: %d", static_cast<int>(error));
 
+    // A quit that came during the launch has ended supervision, and the page is told of nothing more.
+    if (!mayAct(worker))
+        return false;
     if (!noWait)
         startSupervision(acknowledgements);
     return killRunning || hot;

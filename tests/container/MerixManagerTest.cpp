@@ -490,6 +490,21 @@ TEST_F(ServiceTest, AnAcknowledgementThatComesAsTheWatchEndsSparesTheService) {
     EXPECT_EQ(launches(), 1);
 }
 
+TEST_F(ServiceTest, ARelaunchThatTheQuitOvertakesTellsThePageNothing) {
+    start();
+    acknowledge();
+    crash();
+    Gate gate;
+    host.log.whenLogged("Launch Process With Task", [&] { gate.pass(); });
+    cycles(3);
+    ASSERT_TRUE(clock.elapse(15s) && gate.awaitArrival());
+    send("QuitUI");
+    gate.open();
+
+    EXPECT_TRUE(eventually([&] { return workers() == 0; }));
+    EXPECT_THAT(host.sent("MerixRestarted"), IsEmpty());
+}
+
 TEST_F(ServiceTest, ThePingLoopLeavesARelaunchToTheWatchThatIsAtIt) {
     Gate gate;
     host.log.whenLogged("Wait Timed out", [&] { gate.pass(); });
