@@ -76,7 +76,7 @@ void MerixManager::onMerixStartedUp() {
     if (const auto watch = ackWatch_.get())
         watch->signal();
     serviceStarted_ = true;
-    pingEnabled = !updateSelected_;
+    pingEnabled = !updateSelected_ && !context_.quitInProgress;
 }
 
 void MerixManager::onUpdateSelected() {

@@ -102,17 +102,29 @@ AppletMessageOutput ContainerMessageManager::JSLoadComplete(const std::string&) 
 
 AppletMessageOutput ContainerMessageManager::OnMerixStartedUp(const std::string&) {
     kLog.info("LoadTimeLogs: Inside OnMerixStartedUp");
-    // The quit sequence has unregistered the applet; registering it again would leave it with the service for good.
-    if (ApplicationContext::GetInstance()->quitInProgress) {
+    // The quit sequence unregisters the applet, also when the host quits from inside one of these steps; registering
+    // it again, or starting the service's workflow, would leave it with the service for good.
+    const auto context = ApplicationContext::GetInstance();
+    const auto quitting = [&context] {
+        if (!context->quitInProgress)
+            return false;
         kLog.info("OnMerixStartedUp. Ignoring start-up as application is in quit phase");
+        return true;
+    };
+    if (quitting())
         return kSuccess;
-    }
     askBusinessLogic("quenta.core.AppletUnRegistration");
     askBusinessLogic("quenta.core.AppletRegistration", appletRegistration(identity().appletInstanceID));
-    ApplicationContext::GetInstance()->getMerixManager()->onMerixStartedUp();
+    if (quitting())
+        return kSuccess;
+    context->getMerixManager()->onMerixStartedUp();
     sendSyncMessageToCore("RegisterRemoteAppletsWithPrimary", "");
+    if (quitting())
+        return kSuccess;
     if (const std::string credentials = askBusinessLogic("GetProxyCredentials"); !credentials.empty())
         SetProxyCredentials(credentials);
+    if (quitting())
+        return kSuccess;
     tellBusinessLogic("StartMerixWorkflow");
     kLog.info("LoadTimeLogs: End OnMerixStartedUp");
     return kSuccess;

@@ -168,6 +168,17 @@ TEST_F(ServiceTest, AStartUpNoticeAfterTheQuitSequenceRegistersNothingAgain) {
     EXPECT_FALSE(ApplicationContext::RunningInstance()->getMerixManager()->pingEnabled);
 }
 
+TEST_F(ServiceTest, AQuitFromInsideTheStartUpStepsEndsThem) {
+    start();
+    host.respond("quenta.core.AppletRegistration", [](const MessageObject&) { return send("QuitUI"); });
+    EXPECT_EQ(send("any.tirra.app.Launched"), "Success");
+
+    const std::vector<std::string> sent = traffic();
+    EXPECT_EQ(std::ranges::count(sent, "Core ShuttingDown <undefined/>"), 1);
+    EXPECT_THAT(sent.back(), "Core ShuttingDown <undefined/>");
+    EXPECT_FALSE(ApplicationContext::RunningInstance()->getMerixManager()->pingEnabled);
+}
+
 TEST_F(ServiceTest, AFreshLaunchPassesTheArgumentsOnUnchangedAndWaitsForTheService) {
     initializeModule();
     send("StartWorkflow", startWorkflowData({{"workflow", "two  words"},
