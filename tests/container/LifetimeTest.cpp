@@ -85,6 +85,18 @@ protected:
         return [this, fragment](Gate& gate) { host.log.whenLogged(fragment, [&gate] { gate.pass(); }); };
     }
 
+    // A "StartCreateWindowWorkflow" held where `hold` is reached, while the module ends (now, unless it has already)
+    // and the next one starts up.
+    void lateStartAcrossTheNext(const std::function<void(Gate&)>& hold, bool beganBeforeFinalize) {
+        heldAcross("StartCreateWindowWorkflow", hold, [&] {
+            if (beganBeforeFinalize)
+                finalizeModule();
+            initializeModule();
+            send("StartCreateWindowWorkflow", startWorkflowData());
+            send("StartWorkflow", startWorkflowData());
+        });
+    }
+
     // The host ends the module and starts the next one; what that sends is forgotten.
     void restart() {
         host.take();
@@ -129,13 +141,7 @@ TEST_F(Lifetime, ALateMessageLeavesTheNextModuleItsStoredWindow) {
         startUp();
         if (!beganBeforeFinalize)
             finalizeModule();
-        heldAcross("StartCreateWindowWorkflow", atLogLine("Starting window creation workflow"), [&] {
-            if (beganBeforeFinalize)
-                finalizeModule();
-            initializeModule();
-            send("StartCreateWindowWorkflow", startWorkflowData());
-            send("StartWorkflow", startWorkflowData());
-        });
+        lateStartAcrossTheNext(atLogLine("Starting window creation workflow"), beganBeforeFinalize);
         host.take();
         finalizeModule();
         EXPECT_EQ(transcript(host), line::savedWindow("1100:700", "maximized"));
@@ -150,13 +156,7 @@ TEST_F(Lifetime, ALateStartLeavesTheNextModuleItsMenu) {
         initializeModule();
         if (!beganBeforeFinalize)
             finalizeModule();
-        heldAcross("StartCreateWindowWorkflow", atLogLine("Creating main application window"), [&] {
-            if (beganBeforeFinalize)
-                finalizeModule();
-            initializeModule();
-            send("StartCreateWindowWorkflow", startWorkflowData());
-            send("StartWorkflow", startWorkflowData());
-        });
+        lateStartAcrossTheNext(atLogLine("Creating main application window"), beganBeforeFinalize);
         send("CreateAppMenu", menu);
         EXPECT_EQ(menuOutline(), "File()");
         finalizeModule();

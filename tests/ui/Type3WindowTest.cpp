@@ -18,7 +18,15 @@ Lines type3Dismissed() {
     return toEngine("HideView", "GUID") + toEngine("DestroyView", "GUID");
 }
 
-using Type3Window = SignInTest;
+class Type3Window : public SignInTest {
+protected:
+    // The page of the view that `view` calls back for fails to load, as the main view's does in pageFails().
+    void failPageOf(ViewCallbackFn& view) {
+        std::swap(callback, view);
+        pageFails();
+        std::swap(callback, view);
+    }
+};
 
 TEST_F(Type3Window, TakesTheMainWindowsPlaceUntilTheOutcome) {
     reachLoginPage();
@@ -139,12 +147,7 @@ TEST_F(Type3Window, WhatEndsItWhileItWaitsForAShowLeavesTheApplicationHidden) {
     ViewCallbackFn type3 = nullptr;
     const std::pair<const char*, std::function<void()>> ends[] = {
         {"its page signs in", [&] { type3("OnLoadEnd", (kService + "?code=abc").c_str()); }},
-        {"its page fails",
-         [&] {
-             std::swap(callback, type3);
-             pageFails();
-             std::swap(callback, type3);
-         }},
+        {"its page fails", [&] { failPageOf(type3); }},
         {"a new sign-in starts", [&] { start(); }},
         {"the sign-in view is closed", [] { send("CloseSignInView"); }},
         {"sign-in completes", [] { send("SignInComplete"); }},
@@ -336,12 +339,7 @@ TEST_F(Type3Window, GoesWhenTheWorkflowStartsAgainInTheMainWindow) {
         const char* way;
         std::function<void()> action;
     } ways[] = {
-        {"its page fails",
-         [&] {
-             std::swap(callback, type3);
-             pageFails();
-             std::swap(callback, type3);
-         }},
+        {"its page fails", [&] { failPageOf(type3); }},
         {"a new workflow starts", [&] { start(); }},
         {"a single page is asked for",
          [&] {
